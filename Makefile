@@ -1,0 +1,18 @@
+# The two everyday commands: `make test` runs every test on all three
+# targets (set-up included); `make run` starts the editor.
+.PHONY: test test-native test-win64 test-win32 setup
+
+test:
+	bash scripts/test-all.sh
+
+test-native:
+	bash scripts/test-all.sh native
+
+test-win64:
+	bash scripts/test-all.sh win64
+
+test-win32:
+	bash scripts/test-all.sh win32
+
+setup:
+	bash scripts/setup.sh

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs every test: set-up, then build and ctest for each preset in turn.
+# Usage: scripts/test-all.sh [preset ...]   (default: native win64 win32)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+bash scripts/setup.sh
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(native win64 win32)
+jobs=$(nproc)
+
+source scripts/wine-env.sh
+start_wine_env
+trap stop_wine_env EXIT
+
+status=0
+for p in "${presets[@]}"; do
+  echo "=== $p: configure and build"
+  cmake --preset "$p" >/dev/null
+  cmake --build --preset "$p" -j "$jobs"
+  echo "=== $p: test"
+  ctest --preset "$p" -j "$jobs" || status=1
+done
+exit $status
