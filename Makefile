@@ -16,3 +16,13 @@ test-win32:
 
 setup:
 	bash scripts/setup.sh
+
+# The editor on the sample product folder (data/ copied to run/), in a Wine
+# desktop when there is a display.
+.PHONY: run screenshot
+run:
+	bash scripts/run-editor.sh
+
+# A PNG of the editor's main window under Xvfb, in shots/.
+screenshot:
+	bash scripts/screenshot.sh

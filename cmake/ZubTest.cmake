@@ -32,3 +32,30 @@ function(zub_add_gtest name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENV}")
   endif()
 endfunction()
+
+# zub_glob_sources(<out> <dir> <pattern>)
+# The sources of a folder that this target builds. A source whose first line
+# starts with "// Windows only" needs Win32 and is left out of native builds;
+# all others are portable and built everywhere.
+function(zub_glob_sources out dir pattern)
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/${pattern})
+  set(kept)
+  foreach(f ${files})
+    file(STRINGS ${f} first LIMIT_COUNT 1)
+    if(first MATCHES "^// Windows only" AND NOT ZUB_WINDOWS)
+      continue()
+    endif()
+    list(APPEND kept ${f})
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# zub_folder_tests(<folder> LIBS ...): every *_test.cpp of tests/<folder>
+# becomes one test program, <folder>_tests.
+function(zub_folder_tests folder)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  zub_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} "*_test.cpp")
+  if(srcs)
+    zub_add_gtest(${folder}_tests SOURCES ${srcs} LIBS ${F_LIBS})
+  endif()
+endfunction()
