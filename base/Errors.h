@@ -1,0 +1,34 @@
+// Errors that the run-time layer raises as exceptions. Their messages are the
+// texts users see in the default error box (or the updater's status line), in
+// Big5 like every other string of the product.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// An error whose message is shown to the user as it stands.
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A file that exists could not be opened, read or written. The message is
+// the format with "%s" replaced by the path; the path itself stays available.
+class FileError : public Error {
+ public:
+  FileError(std::string_view format, const std::filesystem::path& path);
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The library's texts for file errors.
+inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
+inline constexpr std::string_view kCannotReadFile = "Cannot read file %s";
+
+}  // namespace base
