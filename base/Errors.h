@@ -20,10 +20,18 @@ class Error : public std::runtime_error {
 // the format with "%s" replaced by the path; the path itself stays available.
 class FileError : public Error {
  public:
-  FileError(std::string_view format, const std::filesystem::path& path);
+  FileError(std::string_view format, const std::filesystem::path& path)
+      : Error(Format(format, path)), path_(path) {}
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  static std::string Format(std::string_view format, const std::filesystem::path& path) {
+    std::string message(format);
+    size_t at = message.find("%s");
+    if (at != std::string::npos) message.replace(at, 2, path.string());
+    return message;
+  }
+
   std::filesystem::path path_;
 };
 
