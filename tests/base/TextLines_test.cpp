@@ -183,6 +183,20 @@ TEST_F(TextFileTest, FileHeldWithoutSharingCannotBeOpened) {
   CloseHandle(held);
   EXPECT_EQ(base::ReadTextFileLines(path), Lines{"1"});
 }
+
+// The message is Big5 like every text the error box shows, also for a folder
+// with a Chinese name.
+TEST_F(TextFileTest, MessageNamesTheFileInBig5) {
+  fs::path path = dir_ / L"\u6e2c\u8a66" / "missing.txt";
+  try {
+    base::ReadTextFileLines(path);
+    ADD_FAILURE() << "no error";
+  } catch (const base::FileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot open file " + dir_.string() + "\\測試\\missing.txt");
+  }
+  EXPECT_EQ(base::PathText(L"a\u6e2cb\U0001F600c"), "a測b?c");
+}
 #else
 // Tests may run as root, which ignores file modes; a socket is a file that
 // exists and that no one can open for reading.
