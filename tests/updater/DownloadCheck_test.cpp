@@ -1,0 +1,344 @@
+// Windows only: the download check against real files, CNG and MoveFileExW.
+#include "updater/DownloadCheck.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using updater::DiscardDownload;
+using updater::DownloadCheckError;
+using updater::InstallDownload;
+using updater::LoadVerificationData;
+using updater::ReceivingPath;
+using updater::TargetReplaceError;
+
+// Made by the publisher's tool before this program runs (see CMakeLists).
+const std::string kFixture = "publish_fixture\\";
+const std::string kGoodKey = kFixture + "keys\\good.pub.pem";
+const std::string kScratch = "dc_scratch";
+
+std::wstring Wide(const std::string& big5) {
+  int count = MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(count), L'\0');
+  MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), wide.data(), count);
+  return wide;
+}
+
+std::optional<std::string> ReadAll(const std::string& path) {
+  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string data;
+  char buffer[65536];
+  DWORD read = 0;
+  while (::ReadFile(h, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    data.append(buffer, read);
+  CloseHandle(h);
+  return data;
+}
+
+void WriteAll(const std::string& path, const std::string& data) {
+  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+  DWORD written = 0;
+  ASSERT_TRUE(::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr));
+  CloseHandle(h);
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string Served(const std::string& relative) {
+  std::optional<std::string> data = ReadAll(kFixture + "served\\" + relative);
+  EXPECT_TRUE(data) << relative;
+  return data.value_or("");
+}
+
+std::string ManifestFile() {
+  return Served("update.manifest");
+}
+
+// The message InstallDownload raises, or what happened instead.
+template <typename Error>
+std::string RaisedBy(const std::string& remoteName, const std::string& target) {
+  try {
+    InstallDownload(remoteName, target);
+  } catch (const Error& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    return std::string("other error: ") + e.what();
+  }
+  return "(installed)";
+}
+
+class DownloadCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveScratch();
+    ASSERT_TRUE(CreateDirectoryW(Wide(kScratch).c_str(), nullptr));
+    ASSERT_TRUE(LoadVerificationData(ManifestFile(), kGoodKey)) << updater::LastCheckError();
+  }
+  void TearDown() override {
+    RemoveScratch();
+    updater::ClearVerificationData();
+  }
+  static void RemoveScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(kScratch, ignored);
+  }
+  static std::string Scratch(const std::string& name) { return kScratch + "\\" + name; }
+};
+
+TEST_F(DownloadCheck, ReceivingPathLiesBesideTheTargetUnderAnotherName) {
+  const std::string target = "Script\\地圖\\許功蓋.dat";
+  const std::string receiving = ReceivingPath(target);
+  EXPECT_EQ(receiving, ReceivingPath(target));
+  EXPECT_NE(receiving, target);
+  EXPECT_EQ(receiving.substr(0, target.size()), target);  // same folder, name grown
+  EXPECT_EQ(receiving.find('\\', target.size()), std::string::npos);
+}
+
+TEST_F(DownloadCheck, AGoodFileReplacesTheOldOneOrTakesAnEmptyPlace) {
+  struct Case {
+    const char* remote;
+    std::string served;  // below served\ in the fixture
+    std::string target;
+    std::optional<std::string> old;
+  };
+  char cwd[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, cwd), 0u);
+  const Case cases[] = {
+      {"files/main.dat", "main.dat", Scratch("main.dat"), "old main program"},
+      {"files/Script\\a.zub", "Script\\a.zub", Scratch("a.zub"), std::nullopt},
+      {"files/empty.dat", "empty.dat", Scratch("empty.dat"), "not empty before"},
+      // The update list's target is absolute: the updater's folder.
+      {"files/update.ini", "update.ini", std::string(cwd) + "\\" + Scratch("update.ini"),
+       "[1.0]\r\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.old) WriteAll(c.target, *c.old);
+    const std::string content = Served(c.served);
+    WriteAll(ReceivingPath(c.target), content);
+
+    ASSERT_TRUE(updater::VerifyDownload(c.remote, ReceivingPath(c.target)))
+        << updater::LastCheckError();
+    EXPECT_EQ(RaisedBy<base::Error>(c.remote, c.target), "(installed)") << c.remote;
+    EXPECT_EQ(ReadAll(c.target), content) << c.remote;
+    EXPECT_FALSE(Exists(ReceivingPath(c.target))) << c.remote;
+  }
+}
+
+TEST_F(DownloadCheck, AnAlteredFileFailsAndTheTargetStaysAsItWas) {
+  const std::string good = Served("main.dat");
+  const std::string prefix = "Download check failed for files/main.dat: ";
+  struct Case {
+    const char* what;
+    std::string received;
+    std::string message;
+  };
+  std::string changed = good;
+  changed[good.size() / 2] ^= 0x01;
+  const Case cases[] = {
+      {"cut off", good.substr(0, good.size() / 2),
+       prefix + "size 128001 bytes, the manifest says 256003"},
+      {"one byte short", good.substr(0, good.size() - 1),
+       prefix + "size 256002 bytes, the manifest says 256003"},
+      {"extended", good + "x", prefix + "size 256004 bytes, the manifest says 256003"},
+      {"changed", changed, prefix + "SHA-256 digest differs from the manifest"},
+      {"another served file", Served("update.ini"),
+       prefix + "size 39 bytes, the manifest says 256003"},
+  };
+  const std::string target = Scratch("main.dat");
+  for (const std::optional<std::string>& old :
+       {std::optional<std::string>("old content"), std::optional<std::string>()}) {
+    for (const Case& c : cases) {
+      DeleteFileW(Wide(target).c_str());
+      if (old) WriteAll(target, *old);
+      WriteAll(ReceivingPath(target), c.received);
+
+      EXPECT_FALSE(updater::VerifyDownload("files/main.dat", ReceivingPath(target))) << c.what;
+      EXPECT_EQ(updater::LastCheckError(), c.message) << c.what;
+      EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target), c.message) << c.what;
+      EXPECT_EQ(ReadAll(target), old) << c.what;
+      EXPECT_FALSE(Exists(ReceivingPath(target))) << c.what;
+    }
+  }
+}
+
+TEST_F(DownloadCheck, NamesMissingFromTheManifestFail) {
+  const std::string target = Scratch("main.dat");
+  for (const char* remote :
+       {"files/unlisted.dat", "files/MAIN.DAT", "main.dat", "files/main.dat "}) {
+    WriteAll(target, "old");
+    WriteAll(ReceivingPath(target), Served("main.dat"));
+    EXPECT_EQ(RaisedBy<DownloadCheckError>(remote, target),
+              std::string("Download check failed for ") + remote + ": not listed in the manifest");
+    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_FALSE(Exists(ReceivingPath(target)));
+  }
+}
+
+TEST_F(DownloadCheck, NoReceivedFileFails) {
+  const std::string target = Scratch("main.dat");
+  EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target),
+            "Download check failed for files/main.dat: received file cannot be read");
+  EXPECT_FALSE(Exists(target));
+}
+
+// Without verified verification data no file passes, and the message says
+// what was wrong with it. The good file and the good name are used, so only
+// the verification data can be at fault.
+TEST_F(DownloadCheck, EveryFileFailsWithoutAVerifiedManifest) {
+  const std::string manifest = ManifestFile();
+  std::string tamperedDigest = manifest;
+  char& digit = tamperedDigest[manifest.find('\n') + 1];
+  digit = digit == '0' ? '1' : '0';
+  std::string tamperedSize = manifest;
+  tamperedSize.replace(tamperedSize.find(" 256003 "), 8, " 256004 ");
+  std::string tamperedSignature = manifest;
+  tamperedSignature[manifest.size() - 3] =
+      tamperedSignature[manifest.size() - 3] == '0' ? '1' : '0';
+  std::string unsigned_ = manifest.substr(0, manifest.find("signature "));
+  const std::string garbageKey = Scratch("garbage.pem");
+  WriteAll(garbageKey, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n");
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> manifest;  // none: the manifest never arrived
+    std::string key;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no manifest", std::nullopt, kGoodKey, "no signed manifest"},
+      {"tampered digest", tamperedDigest, kGoodKey, "manifest signature not valid"},
+      {"tampered size", tamperedSize, kGoodKey, "manifest signature not valid"},
+      {"tampered signature", tamperedSignature, kGoodKey, "manifest signature not valid"},
+      {"signed with another key", *ReadAll(kFixture + "other.manifest"), kGoodKey,
+       "manifest signature not valid"},
+      {"checked with another key", manifest, kFixture + "keys\\other.pub.pem",
+       "manifest signature not valid"},
+      {"unsigned", unsigned_, kGoodKey,
+       "manifest malformed: manifest has no signature line at its end"},
+      {"no key file", manifest, Scratch("missing.pem"),
+       "verification key missing (" + Scratch("missing.pem") + ")"},
+      {"no key folder", manifest, Scratch("gone\\update-key.pem"),
+       "verification key missing (" + Scratch("gone\\update-key.pem") + ")"},
+      {"a key that is none", manifest, garbageKey,
+       "verification key unreadable (" + garbageKey + "): not an RSA public key"},
+      {"a key too short", manifest, kFixture + "keys\\short.pub.pem",
+       "verification key unreadable (" + kFixture +
+           "keys\\short.pub.pem): the RSA key has 2048 bits, not 3072 to 8192"},
+  };
+  const std::string target = Scratch("main.dat");
+  for (const Case& c : cases) {
+    if (c.manifest) {
+      EXPECT_FALSE(LoadVerificationData(*c.manifest, c.key)) << c.what;
+    } else {
+      updater::ClearVerificationData();
+    }
+    WriteAll(target, "old");
+    WriteAll(ReceivingPath(target), Served("main.dat"));
+    EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target),
+              "Download check failed for files/main.dat: " + c.reason)
+        << c.what;
+    EXPECT_EQ(ReadAll(target), "old") << c.what;
+    EXPECT_FALSE(Exists(ReceivingPath(target))) << c.what;
+  }
+
+  // A failed load also throws away a manifest that was good before.
+  ASSERT_TRUE(LoadVerificationData(manifest, kGoodKey));
+  EXPECT_FALSE(LoadVerificationData(tamperedDigest, kGoodKey));
+  WriteAll(ReceivingPath(target), Served("main.dat"));
+  EXPECT_FALSE(updater::VerifyDownload("files/main.dat", ReceivingPath(target)));
+}
+
+// A server that sends the manifest as text turns its LFs into CRLFs; the
+// signature covers the lines, not the line ends.
+TEST_F(DownloadCheck, AManifestWithCrlfLineEndsStillVerifies) {
+  const std::string manifest = ManifestFile();
+  std::string crlf;
+  for (char c : manifest) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  ASSERT_TRUE(LoadVerificationData(crlf, kGoodKey)) << updater::LastCheckError();
+  const std::string target = Scratch("a.zub");
+  WriteAll(ReceivingPath(target), Served("Script\\a.zub"));
+  EXPECT_EQ(RaisedBy<base::Error>("files/Script\\a.zub", target), "(installed)");
+}
+
+TEST_F(DownloadCheck, ATargetThatCannotBeReplacedKeepsItsContent) {
+  const std::string target = Scratch("main.dat");
+  const std::string content = Served("main.dat");
+  const std::string message = "Cannot create file " + target;
+
+  // Held open without sharing, as a running program holds its file.
+  WriteAll(target, "running program");
+  HANDLE held =
+      CreateFileW(Wide(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  WriteAll(ReceivingPath(target), content);
+  EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", target), message);
+  EXPECT_FALSE(Exists(ReceivingPath(target)));
+  CloseHandle(held);
+  EXPECT_EQ(ReadAll(target), "running program");
+
+  // Read-only.
+  ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_READONLY));
+  WriteAll(ReceivingPath(target), content);
+  EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", target), message);
+  EXPECT_FALSE(Exists(ReceivingPath(target)));
+  EXPECT_EQ(ReadAll(target), "running program");
+  SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  // A folder where the file belongs.
+  const std::string folder = Scratch("Script");
+  ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
+  WriteAll(ReceivingPath(folder), content);
+  EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", folder), "Cannot create file " + folder);
+  EXPECT_FALSE(Exists(ReceivingPath(folder)));
+}
+
+TEST_F(DownloadCheck, DiscardRemovesALeftoverReceivingFileAndNothingElse) {
+  for (const std::string& target : {Scratch("main.dat"), Scratch("許功蓋.dat")}) {
+    WriteAll(target, "product file");
+    WriteAll(ReceivingPath(target), "cut off by a killed run");
+    DiscardDownload(target);
+    EXPECT_FALSE(Exists(ReceivingPath(target))) << target;
+    EXPECT_EQ(ReadAll(target), "product file") << target;
+    DiscardDownload(target);  // nothing left to remove: still quiet
+  }
+  DiscardDownload(Scratch("no folder\\x.dat"));
+  DiscardDownload("");
+  DiscardDownload("\xFF\xFF");  // not Big5
+}
+
+TEST_F(DownloadCheck, Big5NamesBecomeTheRightWidePaths) {
+  // 許, 功 and 蓋 each end in the byte 0x5C, which must not cut the path.
+  const std::string folder = Scratch("地圖");
+  const std::string target = folder + "\\許功蓋.dat";
+  ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
+  const std::string content = "五個字節\n";  // what the fixture serves under this name
+  WriteAll(ReceivingPath(target), content);
+  EXPECT_EQ(RaisedBy<base::Error>("files/地圖\\許功蓋.dat", target), "(installed)");
+  EXPECT_EQ(ReadAll(target), content);
+  EXPECT_TRUE(
+      GetFileAttributesW((Wide(kScratch) + L"\\\u5730\u5716\\\u8a31\u529f\u84cb.dat").c_str()) !=
+      INVALID_FILE_ATTRIBUTES);
+
+  // A Big5 target that fails: no file of that name afterwards.
+  const std::string missing = folder + "\\說話.dat";
+  WriteAll(ReceivingPath(missing), content + "x");
+  EXPECT_EQ(RaisedBy<DownloadCheckError>("files/地圖\\許功蓋.dat", missing),
+            "Download check failed for files/地圖\\許功蓋.dat: size 10 bytes, the manifest says 9");
+  EXPECT_FALSE(Exists(missing));
+  EXPECT_FALSE(Exists(ReceivingPath(missing)));
+}
+
+}  // namespace

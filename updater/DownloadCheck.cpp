@@ -1,0 +1,287 @@
+// Windows only: CNG (bcrypt) for the signature and the digests, MoveFileExW
+// for the one-step replacement.
+#include "updater/DownloadCheck.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "updater/UpdateList.h"
+
+namespace updater {
+
+namespace {
+
+constexpr std::string_view kReceivingSuffix = ".~zubdl";
+constexpr std::string_view kCannotCreateFile = "Cannot create file ";
+// A key file is a few hundred bytes; anything much larger is not one.
+constexpr DWORD kMaxKeyFileSize = 64 * 1024;
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (Valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+class CngAlgorithm {
+ public:
+  explicit CngAlgorithm(LPCWSTR name) {
+    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&alg_, name, nullptr, 0))) alg_ = nullptr;
+  }
+  ~CngAlgorithm() {
+    if (alg_) BCryptCloseAlgorithmProvider(alg_, 0);
+  }
+  CngAlgorithm(const CngAlgorithm&) = delete;
+  CngAlgorithm& operator=(const CngAlgorithm&) = delete;
+  BCRYPT_ALG_HANDLE Get() const { return alg_; }
+
+ private:
+  BCRYPT_ALG_HANDLE alg_ = nullptr;
+};
+
+// SHA-256 fed in pieces; Finish gives nothing when CNG failed on the way.
+class Sha256 {
+ public:
+  Sha256() : alg_(BCRYPT_SHA256_ALGORITHM) {
+    if (!alg_.Get() ||
+        !BCRYPT_SUCCESS(BCryptCreateHash(alg_.Get(), &hash_, nullptr, 0, nullptr, 0, 0))) {
+      hash_ = nullptr;
+    }
+  }
+  ~Sha256() {
+    if (hash_) BCryptDestroyHash(hash_);
+  }
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+
+  void Add(const void* data, size_t size) {
+    if (!hash_ || !ok_ || size == 0) return;
+    ok_ = BCRYPT_SUCCESS(BCryptHashData(hash_, static_cast<PUCHAR>(const_cast<void*>(data)),
+                                        static_cast<ULONG>(size), 0));
+  }
+  std::optional<Digest> Finish() {
+    Digest digest{};
+    if (!hash_ || !ok_ ||
+        !BCRYPT_SUCCESS(
+            BCryptFinishHash(hash_, digest.data(), static_cast<ULONG>(digest.size()), 0)))
+      return std::nullopt;
+    return digest;
+  }
+
+ private:
+  CngAlgorithm alg_;
+  BCRYPT_HASH_HANDLE hash_ = nullptr;
+  bool ok_ = true;
+};
+
+std::string ReadKeyFile(const std::string& keyPath) {
+  Handle file(CreateFileW(Big5Path(keyPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      throw ManifestError("verification key missing (" + keyPath + ")");
+    }
+    throw ManifestError("verification key unreadable (" + keyPath + ")");
+  }
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kMaxKeyFileSize) {
+    throw ManifestError("verification key unreadable (" + keyPath + ")");
+  }
+  std::string text(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!text.empty() &&
+      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
+       read != text.size())) {
+    throw ManifestError("verification key unreadable (" + keyPath + ")");
+  }
+  return text;
+}
+
+bool RsaVerify(const RsaPublicKey& key, const Digest& hash, std::span<const uint8_t> signature) {
+  CngAlgorithm rsa(BCRYPT_RSA_ALGORITHM);
+  if (!rsa.Get()) return false;
+  // BCRYPT_RSAKEY_BLOB, then the exponent and the modulus, both big-endian.
+  std::vector<uint8_t> blob(sizeof(BCRYPT_RSAKEY_BLOB));
+  BCRYPT_RSAKEY_BLOB header{};
+  header.Magic = BCRYPT_RSAPUBLIC_MAGIC;
+  header.BitLength = key.ModulusBits();
+  header.cbPublicExp = static_cast<ULONG>(key.exponent.size());
+  header.cbModulus = static_cast<ULONG>(key.modulus.size());
+  std::memcpy(blob.data(), &header, sizeof header);
+  blob.insert(blob.end(), key.exponent.begin(), key.exponent.end());
+  blob.insert(blob.end(), key.modulus.begin(), key.modulus.end());
+
+  BCRYPT_KEY_HANDLE handle = nullptr;
+  if (!BCRYPT_SUCCESS(BCryptImportKeyPair(rsa.Get(), nullptr, BCRYPT_RSAPUBLIC_BLOB, &handle,
+                                          blob.data(), static_cast<ULONG>(blob.size()), 0))) {
+    return false;
+  }
+  BCRYPT_PKCS1_PADDING_INFO padding{BCRYPT_SHA256_ALGORITHM};
+  NTSTATUS status = BCryptVerifySignature(
+      handle, &padding, const_cast<PUCHAR>(hash.data()), static_cast<ULONG>(hash.size()),
+      const_cast<PUCHAR>(signature.data()), static_cast<ULONG>(signature.size()), BCRYPT_PAD_PKCS1);
+  BCryptDestroyKey(handle);
+  return BCRYPT_SUCCESS(status);
+}
+
+// The verification data of the run: a verified manifest, or why there is none.
+struct VerificationData {
+  std::optional<Manifest> manifest;
+  std::string missingReason = "no signed manifest";
+  std::string lastError;
+};
+
+VerificationData& Data() {
+  static VerificationData data;
+  return data;
+}
+
+bool Fail(const std::string& remoteName, std::string_view reason) {
+  Data().lastError = "Download check failed for " + remoteName + ": " + std::string(reason);
+  return false;
+}
+
+}  // namespace
+
+Manifest VerifyManifest(std::string_view signedText, std::span<const uint8_t> signature,
+                        const std::string& keyPath) {
+  std::string keyText = ReadKeyFile(keyPath);
+  RsaPublicKey key;
+  try {
+    key = ParseRsaPublicKeyPem(keyText);
+  } catch (const ManifestError& e) {
+    throw ManifestError("verification key unreadable (" + keyPath + "): " + e.what());
+  }
+  Sha256 sha;
+  sha.Add(signedText.data(), signedText.size());
+  std::optional<Digest> hash = sha.Finish();
+  if (!hash || !RsaVerify(key, *hash, signature)) {
+    throw ManifestError("manifest signature not valid");
+  }
+  // Parsed only once the signature holds: a malformed but signed manifest
+  // is the publisher's mistake, reported as such.
+  try {
+    return Manifest::Parse(signedText);
+  } catch (const ManifestError& e) {
+    throw ManifestError(std::string("manifest malformed: ") + e.what());
+  }
+}
+
+bool LoadVerificationData(std::string_view manifestFile, const std::string& keyPath) {
+  VerificationData& data = Data();
+  data.manifest.reset();
+  try {
+    SignedManifest split;
+    try {
+      split = SplitSignedManifest(manifestFile);
+    } catch (const ManifestError& e) {
+      throw ManifestError(std::string("manifest malformed: ") + e.what());
+    }
+    data.manifest = VerifyManifest(split.signedText, split.signature, keyPath);
+    data.missingReason.clear();
+    return true;
+  } catch (const ManifestError& e) {
+    data.missingReason = e.what();
+    return false;
+  }
+}
+
+void ClearVerificationData() {
+  VerificationData& data = Data();
+  data.manifest.reset();
+  data.missingReason = "no signed manifest";
+}
+
+std::string ReceivingPath(const std::string& target) {
+  return target + std::string(kReceivingSuffix);
+}
+
+bool VerifyDownload(const std::string& remoteName, const std::string& receivedPath) {
+  const VerificationData& data = Data();
+  if (!data.manifest) return Fail(remoteName, data.missingReason);
+  const ManifestEntry* entry = data.manifest->Find(remoteName);
+  if (!entry) return Fail(remoteName, "not listed in the manifest");
+
+  // Nobody may write into the file while it is checked.
+  Handle file(CreateFileW(Big5Path(receivedPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  LARGE_INTEGER size;
+  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) {
+    return Fail(remoteName, "received file cannot be read");
+  }
+  auto sizeMismatch = [&](uint64_t got) {
+    return Fail(remoteName, "size " + std::to_string(got) + " bytes, the manifest says " +
+                                std::to_string(entry->size));
+  };
+  if (static_cast<uint64_t>(size.QuadPart) != entry->size) {
+    return sizeMismatch(static_cast<uint64_t>(size.QuadPart));
+  }
+
+  Sha256 sha;
+  std::vector<char> buffer(64 * 1024);
+  uint64_t total = 0;
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+      return Fail(remoteName, "received file cannot be read");
+    }
+    if (read == 0) break;
+    sha.Add(buffer.data(), read);
+    total += read;
+  }
+  // What was hashed is what counts, not what the size query said.
+  if (total != entry->size) return sizeMismatch(total);
+  std::optional<Digest> digest = sha.Finish();
+  if (!digest) return Fail(remoteName, "SHA-256 digest could not be computed");
+  if (*digest != entry->digest) return Fail(remoteName, "SHA-256 digest differs from the manifest");
+  return true;
+}
+
+const std::string& LastCheckError() {
+  return Data().lastError;
+}
+
+void InstallDownload(const std::string& remoteName, const std::string& target) {
+  const std::string receiving = ReceivingPath(target);
+  if (!VerifyDownload(remoteName, receiving)) {
+    DiscardDownload(target);
+    throw DownloadCheckError(LastCheckError());
+  }
+  const std::filesystem::path wideTarget = Big5Path(target);
+  // Windows refuses to replace a read-only file; Wine replaces it anyway.
+  // Ask first so that both agree.
+  DWORD attributes = GetFileAttributesW(wideTarget.c_str());
+  bool replaced = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+  // One rename: the target is the old file or the checked new one, never a
+  // half-written mix. WRITE_THROUGH returns only once the rename is on disk.
+  replaced = replaced && MoveFileExW(Big5Path(receiving).c_str(), wideTarget.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!replaced) {
+    DiscardDownload(target);
+    throw TargetReplaceError(std::string(kCannotCreateFile) + target);
+  }
+}
+
+void DiscardDownload(const std::string& target) noexcept {
+  try {
+    DeleteFileW(Big5Path(ReceivingPath(target)).c_str());
+  } catch (...) {
+    // Out of memory while building the path: nothing to report, by design.
+  }
+}
+
+}  // namespace updater

@@ -1,0 +1,72 @@
+// Windows only: the download check and the replacement of product files.
+//
+// Every fetched file is received beside its target under ReceivingPath, then
+// checked against the publisher's signed manifest (Manifest.h) and only then
+// moved over the target in one step. The run loads the manifest once per
+// fetch of the update list (LoadVerificationData); until a manifest has been
+// loaded and its signature verified with the installed key, every check fails.
+//
+// All paths and names are Big5 text; they become wide paths through code
+// page 950 only at the file-system calls.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/Errors.h"
+#include "updater/Manifest.h"
+
+namespace updater {
+
+// A fetched file failed its check; the message says why.
+class DownloadCheckError : public base::Error {
+ public:
+  using base::Error::Error;
+};
+
+// The target could not be replaced: "Cannot create file %s" with its path.
+class TargetReplaceError : public base::Error {
+ public:
+  using base::Error::Error;
+};
+
+// Checks the manifest's signature with the RSA public key in the file
+// `keyPath` and parses it. Raises ManifestError whose message says which of
+// these failed: key file missing, key unreadable, signature not valid,
+// manifest malformed.
+Manifest VerifyManifest(std::string_view signedText, std::span<const uint8_t> signature,
+                        const std::string& keyPath);
+
+// Makes the fetched manifest file the verification data of the checks that
+// follow. Returns true when its signature holds; otherwise there is no
+// verification data and every check fails with the reason. Replaces what an
+// earlier call loaded either way.
+bool LoadVerificationData(std::string_view manifestFile, const std::string& keyPath);
+
+// No verification data: every check fails with "no signed manifest".
+void ClearVerificationData();
+
+// The receiving file of a target: the same folder, the target's name with a
+// suffix that no product file carries. The same target gives the same path.
+std::string ReceivingPath(const std::string& target);
+
+// True when the received file matches the manifest's size and SHA-256 digest
+// for `remoteName`. On false, LastCheckError() says why.
+bool VerifyDownload(const std::string& remoteName, const std::string& receivedPath);
+
+// The message of the last failed VerifyDownload.
+const std::string& LastCheckError();
+
+// Checks the receiving file of `target` and moves it over the target in one
+// step (an existing target is replaced). On a failed check the receiving file
+// is deleted and DownloadCheckError is raised; when the target cannot be
+// replaced (in use, read-only) the receiving file is deleted and
+// TargetReplaceError "Cannot create file <target>" is raised. Either way the
+// target keeps what it held.
+void InstallDownload(const std::string& remoteName, const std::string& target);
+
+// Deletes the receiving file of `target` if there is one. Never fails.
+void DiscardDownload(const std::string& target) noexcept;
+
+}  // namespace updater
