@@ -1,0 +1,417 @@
+// The client against real FTP servers (ftp_server.py, started by
+// run_with_server.sh), one port per server behaviour.
+#include "ftp/FtpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ServerPort(const char* name) {
+  const char* value = std::getenv((std::string("ZUB_FTP_PORT_") + name).c_str());
+  return value ? std::atoi(value) : 0;
+}
+
+std::string EnvText(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The content ftp_server.py gives its files.
+std::string Pattern(size_t size) {
+  std::string out(size, '\0');
+  for (size_t i = 0; i < size; ++i) {
+    out[i] = static_cast<char>((i % 251) ^ ((i >> 16) & 255));
+  }
+  return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file holds the first `size` bytes of the pattern; a mismatch names the
+// first wrong offset instead of printing megabytes.
+::testing::AssertionResult HoldsPattern(const fs::path& path, size_t size) {
+  std::string got = ReadFile(path);
+  std::string want = Pattern(size);
+  if (got.size() != want.size()) {
+    return ::testing::AssertionFailure() << "size " << got.size() << ", want " << size;
+  }
+  auto diff = std::mismatch(got.begin(), got.end(), want.begin());
+  if (diff.first != got.end()) {
+    return ::testing::AssertionFailure() << "differs at " << (diff.first - got.begin());
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class FtpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(ServerPort("NORMAL"), 0) << "run through run_with_server.sh";
+    dir_ = fs::current_path() / "ftp_downloads" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    UseServer("NORMAL");
+    client_.UserID = EnvText("ZUB_FTP_USER");
+    client_.Password = EnvText("ZUB_FTP_PASSWORD");
+    client_.TimeOut = 20000;
+    client_.Pump = [this] {
+      ++pumps_;
+      if (pumpAction_) pumpAction_();
+    };
+    client_.OnConnect = [this] { Log("Connect"); };
+    client_.OnConnectionFailed = [this] { Log("ConnectionFailed"); };
+    client_.OnDisconnect = [this] { Log("Disconnect"); };
+    client_.OnConnectionRequired = [this](bool& handled) {
+      Log("ConnectionRequired");
+      if (connectWhenRequired_) {
+        client_.Connect();
+        handled = true;
+      }
+    };
+    client_.OnPacketRecvd = [this] {
+      totals_.push_back(client_.ByteTotal());
+      counts_.push_back(client_.ReceivedCount());
+      if (log_.empty() || log_.back() != "PacketRecvd") Log("PacketRecvd");
+    };
+    client_.OnSuccess = [this](ftp::TCmdType type) {
+      Log("Success " + std::to_string(type));
+      if (onSuccess_) onSuccess_();
+    };
+    client_.OnFailure = [this](bool& handled, ftp::TCmdType type) {
+      Log("Failure " + std::to_string(type));
+      handled = handleFailure_;
+    };
+    client_.OnError = [this](uint16_t number, const std::string& text) {
+      Log("Error " + std::to_string(number) + " " + text);
+    };
+    client_.OnUnSupportedFunction = [this](ftp::TCmdType type) {
+      Log("Unsupported " + std::to_string(type));
+    };
+  }
+
+  void TearDown() override {
+    // Whatever happened, no notification and no error carried the password.
+    const std::string password = EnvText("ZUB_FTP_PASSWORD");
+    for (const std::string& entry : log_) {
+      EXPECT_EQ(entry.find(password), std::string::npos) << entry;
+    }
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void UseServer(const char* name) {
+    client_.Host = "127.0.0.1";
+    client_.Port = ServerPort(name);
+  }
+
+  void Log(const std::string& entry) { log_.push_back(entry); }
+
+  // The error the operation raised ("" when none); it joins the log too.
+  template <typename Operation>
+  std::string ErrorOf(Operation operation) {
+    try {
+      operation();
+    } catch (const std::exception& e) {
+      Log(std::string("raised ") + e.what());
+      return e.what();
+    }
+    return "";
+  }
+
+  std::string ConnectError() {
+    return ErrorOf([&] { client_.Connect(); });
+  }
+  std::string RetrieveError(const std::string& remote, const fs::path& local) {
+    return ErrorOf([&] { client_.Retrieve(remote, local); });
+  }
+
+  // The log without the "raised" entries: the notifications in order.
+  std::vector<std::string> Notifications() const {
+    std::vector<std::string> out;
+    for (const std::string& entry : log_) {
+      if (entry.rfind("raised ", 0) != 0) out.push_back(entry);
+    }
+    return out;
+  }
+
+  void ConnectOk() {
+    ASSERT_EQ(ConnectError(), "");
+    ASSERT_TRUE(client_.Connected());
+  }
+
+  ftp::FtpClient client_;
+  fs::path dir_;
+  std::vector<std::string> log_;
+  std::vector<int64_t> totals_, counts_;
+  int pumps_ = 0;
+  std::function<void()> pumpAction_;
+  std::function<void()> onSuccess_;
+  bool handleFailure_ = false;
+  bool connectWhenRequired_ = false;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(FtpClientTest, RetrievesAFileWithItsAnnouncedSize) {
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "PacketRecvd", "Success 9"}));
+  EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640));
+  EXPECT_EQ(client_.ByteTotal(), 12640);
+  ASSERT_FALSE(totals_.empty());
+  for (int64_t total : totals_) EXPECT_EQ(total, 12640);  // announced before the data
+  EXPECT_GT(counts_.front(), 0);
+  EXPECT_EQ(counts_.back(), 12640);
+  EXPECT_TRUE(std::is_sorted(counts_.begin(), counts_.end()));
+}
+
+TEST_F(FtpClientTest, EmptyFileEmptiesTheLocalFileWithoutPackets) {
+  std::ofstream(dir_ / "empty.bin") << "old content";
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("empty.bin", dir_ / "empty.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Success 9"}));
+  EXPECT_TRUE(fs::exists(dir_ / "empty.bin"));
+  EXPECT_EQ(fs::file_size(dir_ / "empty.bin"), 0u);
+  EXPECT_EQ(client_.ByteTotal(), 0);
+}
+
+TEST_F(FtpClientTest, TwentyMegabytesArriveByteForByte) {
+  ConnectOk();
+  pumps_ = 0;
+  EXPECT_EQ(RetrieveError("big.bin", dir_ / "big.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "PacketRecvd", "Success 9"}));
+  EXPECT_EQ(client_.ByteTotal(), 20 * 1024 * 1024);
+  EXPECT_TRUE(HoldsPattern(dir_ / "big.bin", 20 * 1024 * 1024));
+  EXPECT_GT(pumps_, 0);  // the message loop ran during the transfer
+}
+
+TEST_F(FtpClientTest, NoAnnouncedSizeLeavesTheTotalAtZeroUntilTheEnd) {
+  UseServer("NOSIZE");
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "PacketRecvd", "Success 9"}));
+  for (int64_t total : totals_) EXPECT_EQ(total, 0);
+  EXPECT_EQ(counts_.back(), 12640);
+  EXPECT_EQ(client_.ByteTotal(), 12640);
+}
+
+// The close of the data connection ends the file and the last reply is not
+// judged: a cut-off transfer counts as done, with the bytes that came. (The
+// updater's download check is what turns such a file away.)
+TEST_F(FtpClientTest, TransferCutOffByTheServerEndsWithWhatArrived) {
+  UseServer("CUT");
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("mid.bin", dir_ / "mid.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "PacketRecvd", "Success 9"}));
+  EXPECT_EQ(client_.ByteTotal(), 1024 * 1024);
+  EXPECT_TRUE(HoldsPattern(dir_ / "mid.bin", 1024 * 1024));
+  // The "426" was read with the transfer: the next command gets its own reply.
+  log_.clear();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"PacketRecvd", "Success 9"}));
+  EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640 / 2));
+}
+
+TEST_F(FtpClientTest, ResetDataConnectionIsASocketError) {
+  UseServer("RESET");
+  ConnectOk();
+  log_.clear();
+  EXPECT_EQ(RetrieveError("mid.bin", dir_ / "mid.bin"), "Connection reset by peer");
+  std::vector<std::string> got = Notifications();
+  got.erase(std::remove(got.begin(), got.end(), "PacketRecvd"), got.end());
+  EXPECT_EQ(got, (Events{"Error 10054 Connection reset by peer", "Failure 9"}));
+  EXPECT_TRUE(client_.Connected());
+}
+
+TEST_F(FtpClientTest, RefusedRetrievalKeepsTheConnectionUsable) {
+  ConnectOk();
+  std::string error = RetrieveError("missing.bin", dir_ / "missing.bin");
+  EXPECT_EQ(error.substr(0, 4), "550 ");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
+  EXPECT_FALSE(fs::exists(dir_ / "missing.bin"));
+  EXPECT_TRUE(client_.Connected());
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640));
+}
+
+TEST_F(FtpClientTest, HandledFailureIsNotRaised) {
+  ConnectOk();
+  handleFailure_ = true;
+  EXPECT_EQ(RetrieveError("missing.bin", dir_ / "missing.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
+}
+
+struct RefusalCase {
+  const char* server;
+  const char* password;  // nullptr: the right one
+  const char* errorStart;
+  Events notifications;
+};
+
+TEST_F(FtpClientTest, RefusedConnects) {
+  const RefusalCase cases[] = {
+      {"NORMAL", "wrong-Pw-9f3Kq7", "530 ", {"ConnectionFailed", "Disconnect"}},
+      {"GREET421", nullptr, "421 ", {"ConnectionFailed", "Disconnect"}},
+      {"CLOSED", nullptr, "Connection Failed", {"ConnectionFailed"}},
+  };
+  const std::string password = client_.Password;
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.server);
+    log_.clear();
+    UseServer(c.server);
+    client_.Password = c.password ? c.password : password;
+    std::string error = ConnectError();
+    EXPECT_EQ(error.substr(0, std::string(c.errorStart).size()), c.errorStart) << error;
+    EXPECT_EQ(Notifications(), c.notifications);
+    EXPECT_FALSE(client_.Connected());
+    EXPECT_EQ(error.find(client_.Password), std::string::npos);
+  }
+  client_.Password = password;
+}
+
+TEST_F(FtpClientTest, UnresolvableNameRaisesWithoutNotifications) {
+  client_.Host = "no-such-host.invalid";
+  EXPECT_EQ(ConnectError(), "Host not found");
+  EXPECT_EQ(Notifications(), Events{});
+  EXPECT_FALSE(client_.Connected());
+}
+
+TEST_F(FtpClientTest, SilentServerTimesOut) {
+  int error = 0;
+  ftp::net::Handle listener = ftp::net::OpenTcp(&error);
+  ASSERT_EQ(ftp::net::Listen(listener, ftp::net::Endpoint{0x7F000001, 0}, 1), 0);
+  ftp::net::Endpoint at;
+  ASSERT_TRUE(ftp::net::LocalEndpoint(listener, &at));
+  client_.Port = at.port;
+  client_.TimeOut = 300;
+  EXPECT_EQ(ConnectError(), "Connection Timed out");
+  EXPECT_EQ(Notifications(), (Events{"ConnectionFailed", "Disconnect"}));
+  ftp::net::Close(listener);
+}
+
+TEST_F(FtpClientTest, ConnectWhenConnectedDoesNothing) {
+  ConnectOk();
+  ConnectOk();
+  EXPECT_EQ(Notifications(), (Events{"Connect"}));
+}
+
+TEST_F(FtpClientTest, MultiLine500ReplyIsUnsupported) {
+  UseServer("MULTI500");
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "500 End of reply.");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Unsupported 9", "Failure 9"}));
+}
+
+TEST_F(FtpClientTest, AbortFromThePumpEndsTheTransfer) {
+  ConnectOk();
+  client_.Abort();  // nothing runs: no effect on the next retrieval
+  pumpAction_ = [this] {
+    if (client_.ReceivedCount() > 0) client_.Abort();
+  };
+  EXPECT_EQ(RetrieveError("big.bin", dir_ / "big.bin"), "Socket send aborted");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "PacketRecvd", "Failure 9"}));
+  EXPECT_LT(client_.ReceivedCount(), 20 * 1024 * 1024);
+  // The local file is closed before the failure is told: it can go at once.
+  EXPECT_TRUE(fs::remove(dir_ / "big.bin"));
+  // The reply the server owes for the aborted transfer does not answer the
+  // next command.
+  pumpAction_ = nullptr;
+  log_.clear();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"PacketRecvd", "Success 9"}));
+  EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640));
+}
+
+TEST_F(FtpClientTest, ServerClosingTheControlConnectionDuringRetrieval) {
+  UseServer("DROPRETR");
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "Connection closed by server");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Disconnect", "Failure 9"}));
+  EXPECT_FALSE(client_.Connected());
+  log_.clear();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "Not Connected");
+  EXPECT_EQ(Notifications(), (Events{"ConnectionRequired", "Failure 9"}));
+}
+
+TEST_F(FtpClientTest, ServerClosingAnIdleConnectionIsNoticed) {
+  UseServer("DROPIDLE");
+  ConnectOk();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (client_.Connected() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(client_.Connected());
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Disconnect"}));
+}
+
+TEST_F(FtpClientTest, ConnectionRequiredHandlerMayConnect) {
+  connectWhenRequired_ = true;
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_EQ(Notifications(), (Events{"ConnectionRequired", "Connect", "PacketRecvd", "Success 9"}));
+}
+
+TEST_F(FtpClientTest, ErrorOfTheSuccessHandlerFailsTheRetrieval) {
+  ConnectOk();
+  onSuccess_ = [] { throw std::runtime_error("check failed"); };
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "check failed");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "PacketRecvd", "Success 9", "Failure 9"}));
+}
+
+// Each next file starts inside the previous one's success notification; a
+// failure deep in the chain is told once and reaches the first caller.
+TEST_F(FtpClientTest, ChainedRetrievalsReportAFailureOnce) {
+  ConnectOk();
+  std::vector<std::string> files = {"small.bin", "empty.bin", "missing.bin", "small.bin"};
+  size_t next = 1;
+  onSuccess_ = [&] {
+    if (next < files.size()) {
+      const std::string name = files[next++];
+      client_.Retrieve(name, dir_ / (std::to_string(next) + name));
+    }
+  };
+  std::string error = RetrieveError(files[0], dir_ / files[0]);
+  EXPECT_EQ(error.substr(0, 4), "550 ");
+  EXPECT_EQ(Notifications(),
+            (Events{"Connect", "PacketRecvd", "Success 9", "Success 9", "Failure 9"}));
+  EXPECT_EQ(next, 3u);
+}
+
+TEST_F(FtpClientTest, DataConnectionFromAnotherAddressIsRefused) {
+  UseServer("FOREIGN");
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640));
+}
+
+TEST_F(FtpClientTest, LocalFileThatCannotBeCreated) {
+  ConnectOk();
+  fs::path local = dir_ / "no-such-folder" / "small.bin";
+  std::string error = RetrieveError("small.bin", local);
+  EXPECT_EQ(error.rfind("Cannot create file ", 0), 0u) << error;
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
+  log_.clear();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+  EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640));
+}
+
+TEST_F(FtpClientTest, LineBreakInTheRemoteNameIsRefused) {
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("small.bin\r\nDELE small.bin", dir_ / "x"), ftp::kBadArgument);
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+}
+
+}  // namespace
