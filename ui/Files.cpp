@@ -1,0 +1,87 @@
+// Windows only: the few file-system calls the forms make, on Big5 paths.
+#include "ui/Files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "ui/Errors.h"
+#include "ui/Text.h"
+
+namespace ui {
+
+namespace {
+
+struct HandleCloser {
+  HANDLE handle;
+  ~HandleCloser() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& fileName) {
+  HANDLE h = CreateFileW(Widen(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw EFOpenError(fileName);
+  HandleCloser closer{h};
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h, buffer, sizeof buffer, &got, nullptr)) throw EFOpenError(fileName);
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  return bytes;
+}
+
+void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
+  HANDLE h = CreateFileW(Widen(fileName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw EFCreateError(fileName);
+  HandleCloser closer{h};
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+    DWORD put = 0;
+    if (!WriteFile(h, bytes.data() + done, chunk, &put, nullptr) || put == 0) {
+      throw EWriteError(fileName);
+    }
+    done += put;
+  }
+}
+
+bool FileExists(const std::string& fileName) {
+  DWORD a = GetFileAttributesW(Widen(fileName).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& dirName) {
+  DWORD a = GetFileAttributesW(Widen(dirName).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateDir(const std::string& dirName) {
+  return CreateDirectoryW(Widen(dirName).c_str(), nullptr) != 0;
+}
+
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  // Cut at the last separator in UTF-16, where a backslash is always one:
+  // in Big5 a trail byte can be 0x5C.
+  size_t slash = path.find_last_of(L"\\/");
+  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
+  return Narrow(path);
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+// Windows only: the few file-system calls the forms make, on Big5 paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// The whole file as bytes. Raises EFOpenError when it cannot be opened or read.
+std::string ReadFileBytes(const std::string& fileName);
+
+// Creates or replaces the file with exactly these bytes. Raises EFCreateError
+// when it cannot be created, EWriteError when the bytes do not all go in.
+void WriteFileBytes(const std::string& fileName, std::string_view bytes);
+
+bool FileExists(const std::string& fileName);
+bool DirectoryExists(const std::string& dirName);
+// One level only; false when it could not be made.
+bool CreateDir(const std::string& dirName);
+
+// The folder of the running program, with its trailing backslash.
+std::string ProgramFolder();
+
+}  // namespace ui

@@ -1,0 +1,104 @@
+// Windows only: a multi-line edit field.
+#include "ui/Memo.h"
+
+#include "ui/Application.h"
+#include "ui/Text.h"
+
+namespace ui {
+
+namespace {
+
+DWORD ScrollStyle(ScrollBars bars) {
+  switch (bars) {
+    case ScrollBars::Horizontal:
+      return WS_HSCROLL | ES_AUTOHSCROLL;
+    case ScrollBars::Vertical:
+      return WS_VSCROLL;
+    case ScrollBars::Both:
+      return WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL;
+    default:
+      return 0;
+  }
+}
+
+// The parts between CR/LF pairs, without the empty one after a final break.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Memo::Memo(Control* parent, const Rect& bounds, ScrollBars scrollBars) : Control(parent, bounds) {
+  SetColor(kWindow);
+  CreateHandle(WS_EX_CLIENTEDGE, L"EDIT",
+               WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
+                   ScrollStyle(scrollBars));
+  // No limit on what the user may type (the default stops at 32K characters).
+  SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
+
+std::string Memo::Text() const {
+  int length = GetWindowTextLengthW(Handle());
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(Handle(), wide.data(), length + 1);
+  wide.resize(static_cast<size_t>(got));
+  return Narrow(wide);
+}
+
+void Memo::SetText(const std::string& text) {
+  SetWindowTextW(Handle(), Widen(text).c_str());
+}
+
+int Memo::LineCount() const {
+  return static_cast<int>(SplitLines(Text()).size());
+}
+
+std::string Memo::Line(int index) const {
+  std::vector<std::string> lines = SplitLines(Text());
+  return index >= 0 && index < static_cast<int>(lines.size()) ? lines[index] : std::string();
+}
+
+std::vector<std::string> Memo::Lines() const {
+  return SplitLines(Text());
+}
+
+void Memo::AddLine(const std::string& line) {
+  std::string text = Text();
+  // After a final line break the new line follows it and gets its own;
+  // after an unfinished last line it starts on a new one.
+  if (text.empty() || text.ends_with("\r\n")) {
+    text += line + "\r\n";
+  } else {
+    text += "\r\n" + line;
+  }
+  SetText(text);
+}
+
+void Memo::SetReadOnly(bool readOnly) {
+  SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
+}
+
+bool Memo::HandleCommand(WORD code) {
+  if (code == EN_KILLFOCUS) {
+    CallHandler(OnExit);
+    return true;
+  }
+  if (code == EN_CHANGE) {
+    CallHandler(OnChange);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+// Windows only: a multi-line edit field. Its lines are the CR/LF separated
+// parts of its text; a line break at the very end opens no further line, so
+// a memo whose text is "a\r\nb\r\n" has two lines, like the VCL's.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+enum class ScrollBars { None, Horizontal, Vertical, Both };
+
+class Memo : public Control {
+ public:
+  // With a horizontal scroll bar lines are not wrapped.
+  Memo(Control* parent, const Rect& bounds, ScrollBars scrollBars = ScrollBars::None);
+
+  std::string Text() const;
+  void SetText(const std::string& text);
+
+  int LineCount() const;
+  std::string Line(int index) const;
+  std::vector<std::string> Lines() const;
+  // Appends a line at the end, as a new last line.
+  void AddLine(const std::string& line);
+  void Clear() { SetText({}); }
+
+  void SetReadOnly(bool readOnly);
+
+  std::function<void()> OnChange;
+  // The memo lost the focus to another control.
+  std::function<void()> OnExit;
+
+ protected:
+  bool HandleCommand(WORD code) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+// Windows only: what blocks on a person, described for whoever answers it.
+// Application hands these to the installed Responder (tests) or to Win32.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/Types.h"
+
+namespace ui {
+
+class Form;
+
+struct MessageBoxCall {
+  std::string text;
+  std::string caption;
+  MsgIcon icon = MsgIcon::None;
+  MsgButtons buttons = MsgButtons::Ok;
+};
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogCall {
+  FileDialogKind kind = FileDialogKind::Open;
+  std::string title;
+  std::string filter;      // "description|pattern|description|pattern"
+  std::string defaultExt;  // without the dot
+  std::string initialDir;
+  std::string fileName;  // the name proposed in the dialog
+};
+
+// Answers in place of the person in front of the screen. Installed on the
+// Application, it is asked before anything is shown.
+class Responder {
+ public:
+  virtual ~Responder() = default;
+  // The button pressed (mrOk, mrCancel, mrYes ...).
+  virtual int AnswerMessageBox(const MessageBoxCall& call) = 0;
+  // What the person typed or picked in the dialog, or nothing for Cancel.
+  // Like the real dialog, a relative name lands in the dialog's folder and
+  // a name without an extension gets the default one.
+  virtual std::optional<std::string> AnswerFileDialog(const FileDialogCall& call) = 0;
+  // The modal run of a form: may drive the form's handlers and returns its
+  // modal result, as the form would have had when it closed.
+  virtual int AnswerModal(Form& form) = 0;
+};
+
+}  // namespace ui
