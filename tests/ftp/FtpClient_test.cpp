@@ -225,14 +225,20 @@ TEST_F(FtpClientTest, TransferCutOffByTheServerEndsWithWhatArrived) {
   EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640 / 2));
 }
 
+// The number depends on the socket layer (Wine reports a reset connection as
+// not connected); the text raised is the one the error notification carried.
 TEST_F(FtpClientTest, ResetDataConnectionIsASocketError) {
   UseServer("RESET");
   ConnectOk();
   log_.clear();
-  EXPECT_EQ(RetrieveError("mid.bin", dir_ / "mid.bin"), "Connection reset by peer");
+  std::string error = RetrieveError("mid.bin", dir_ / "mid.bin");
   std::vector<std::string> got = Notifications();
   got.erase(std::remove(got.begin(), got.end(), "PacketRecvd"), got.end());
-  EXPECT_EQ(got, (Events{"Error 10054 Connection reset by peer", "Failure 9"}));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1], "Failure 9");
+  ASSERT_EQ(got[0].rfind("Error 100", 0), 0u) << got[0];
+  EXPECT_EQ(got[0].substr(got[0].find(' ', 6) + 1), error);
+  EXPECT_FALSE(error.empty());
   EXPECT_TRUE(client_.Connected());
 }
 
