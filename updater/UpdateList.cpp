@@ -1,0 +1,340 @@
+#include "updater/UpdateList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "base/Big5Text.h"
+#include "base/IniFile.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#endif
+
+#ifndef ZUB_DEFAULT_UPDATE_SERVER
+#error "ZUB_DEFAULT_UPDATE_SERVER names the built-in update server; updater/CMakeLists.txt sets it"
+#endif
+
+namespace updater {
+
+// The system's decimal separator; on Windows that of the user's locale
+// settings (UpdateListWin.cpp).
+char SystemDecimalSeparator();
+
+namespace {
+
+char separatorOverride = '\0';
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string ReplaceMarker(std::string_view format, std::string_view text) {
+  std::string message(format);
+  return message.replace(message.find("%s"), 2, text);
+}
+
+}  // namespace
+
+// ---- Errors ----
+
+std::string_view DefaultServerAddress() {
+  return ZUB_DEFAULT_UPDATE_SERVER;
+}
+
+ConvertError::ConvertError(const std::string& text)
+    : base::Error(ReplaceMarker(kNotAFloatFormat, text)) {}
+
+std::string InOutErrorText(int code) {
+  switch (code) {
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 100:
+      return "Read beyond end of file";
+    case 101:
+      return "Disk full";
+    case 106:
+      return "Invalid numeric input";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+InOutError::InOutError(int code) : base::Error(InOutErrorText(code)), code_(code) {}
+
+// ---- Paths ----
+
+bool IsSafeRelativePath(std::string_view key) {
+  if (!key.empty() && (key.front() == '\\' || key.front() == '/')) return false;
+  if (key.find(':') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= key.size()) {
+    size_t end = key.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = key.size();
+    std::string_view part = key.substr(start, end - start);
+    size_t dots = static_cast<size_t>(std::count(part.begin(), part.end(), '.'));
+    bool dotsAndBlanksOnly =
+        std::all_of(part.begin(), part.end(), [](char c) { return c == '.' || c == ' '; });
+    if (dotsAndBlanksOnly && dots >= 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+void MakeDirPath(std::string_view path) {
+  // The folders are cut at backslashes that are characters of their own: a
+  // Big5 character whose second byte is 0x5C (功, 許) ends no folder name,
+  // else "功能\" would also leave a stray folder "功" behind.
+  size_t at = 0;
+  while (at < path.size()) {
+    size_t length = base::Big5CharLength(path, at);
+    at += length;
+    if (length == 1 && path[at - 1] == '\\') {
+      std::filesystem::path folder = Big5Path(path.substr(0, at));
+      std::error_code error;
+      if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directory(folder, error);
+      }
+    }
+  }
+}
+
+#ifndef _WIN32
+
+namespace {
+
+// Converts one Big5 character to UTF-8; nothing when it is none.
+std::optional<std::string> Big5CharToUtf8(iconv_t converter, std::string_view big5) {
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  char in[2] = {big5[0], big5.size() > 1 ? big5[1] : '\0'};
+  char out[8];
+  char* inPointer = in;
+  char* outPointer = out;
+  size_t inLeft = big5.size();
+  size_t outLeft = sizeof(out);
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
+    return std::nullopt;
+  }
+  return std::string(out, outPointer);
+}
+
+}  // namespace
+
+char SystemDecimalSeparator() {
+  const char* point = std::localeconv()->decimal_point;
+  return (point && point[0]) ? point[0] : '.';
+}
+
+// Here the product's files live on a POSIX file system: a Big5 name becomes
+// UTF-8, and the backslashes between folders become "/". A byte that is no
+// Big5 character stays as it is.
+std::filesystem::path Big5Path(std::string_view big5) {
+  iconv_t converter = iconv_open("UTF-8", "CP950");
+  if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", "BIG5");
+  std::string result;
+  for (size_t at = 0; at < big5.size();) {
+    size_t length = base::Big5CharLength(big5, at);
+    std::string_view character = big5.substr(at, length);
+    if (length == 2) {
+      result += Big5CharToUtf8(converter, character).value_or(std::string(character));
+    } else {
+      result += character[0] == '\\' ? '/' : character[0];
+    }
+    at += length;
+  }
+  if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
+  return std::filesystem::path(result);
+}
+
+int32_t LocalFileSize(std::string_view fileName) {
+  std::filesystem::path path = Big5Path(fileName);
+  int handle = open(path.c_str(), O_RDWR);
+  if (handle < 0) {
+    int error = errno;
+    std::error_code ignored;
+    switch (error) {
+      case ENOENT: {
+        std::filesystem::path parent = path.parent_path();
+        bool folderExists = parent.empty() || std::filesystem::is_directory(parent, ignored);
+        throw InOutError(folderExists ? 2 : 3);
+      }
+      case ENOTDIR:
+      case ENAMETOOLONG:
+        throw InOutError(3);
+      case EMFILE:
+      case ENFILE:
+        throw InOutError(4);
+      case EACCES:
+      case EPERM:
+      case EISDIR:
+      case EROFS:
+        throw InOutError(5);
+      default:
+        throw InOutError(error);
+    }
+  }
+  struct stat status {};
+  int result = fstat(handle, &status);
+  int error = errno;
+  close(handle);
+  if (result != 0) throw InOutError(error);
+  return static_cast<int32_t>(static_cast<uint32_t>(status.st_size));
+}
+
+#endif  // !_WIN32
+
+// ---- Version numbers ----
+
+char LocaleDecimalSeparator() {
+  return separatorOverride ? separatorOverride : SystemDecimalSeparator();
+}
+
+void OverrideLocaleDecimalSeparator(char separator) {
+  separatorOverride = separator;
+}
+
+std::optional<double> ParseVersion(std::string_view text) {
+  const char localeSeparator = LocaleDecimalSeparator();
+  size_t at = 0;
+  auto skipBlanks = [&] {
+    while (at < text.size() && text[at] == ' ') ++at;
+  };
+  auto digits = [&] {
+    size_t start = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    return text.substr(start, at - start);
+  };
+
+  skipBlanks();
+  std::string number;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    if (text[at] == '-') number += '-';
+    ++at;
+  }
+  std::string_view whole = digits();
+  std::string_view fraction;
+  if (at < text.size() && (text[at] == '.' || text[at] == localeSeparator)) {
+    ++at;
+    fraction = digits();
+  }
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  number += whole.empty() ? "0" : std::string(whole);
+  number += '.';
+  number += fraction.empty() ? "0" : std::string(fraction);
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    number += 'e';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) number += text[at++];
+    std::string_view exponent = digits();
+    if (exponent.empty()) return std::nullopt;
+    number += exponent;
+  }
+  skipBlanks();
+  if (at != text.size()) return std::nullopt;
+
+  double value = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string FormatVersion(double version) {
+  constexpr int kPrecision = 15;
+  if (!std::isfinite(version)) return version != version ? "NAN" : (version > 0 ? "INF" : "-INF");
+  if (version == 0) return "0";
+
+  // 15 significant digits and the decimal exponent of the first of them.
+  char scientific[40];
+  std::snprintf(scientific, sizeof(scientific), "%.*e", kPrecision - 1, std::fabs(version));
+  std::string text(scientific);
+  size_t e = text.find_first_of("eE");
+  std::string digitsOnly;
+  for (size_t i = 0; i < e; ++i) {
+    if (IsDigit(text[i])) digitsOnly += text[i];
+  }
+  int exponent = std::stoi(text.substr(e + 1));
+  while (digitsOnly.size() > 1 && digitsOnly.back() == '0') digitsOnly.pop_back();
+
+  std::string result = version < 0 ? "-" : "";
+  if (exponent >= kPrecision || exponent < -5) {
+    result += digitsOnly[0];
+    if (digitsOnly.size() > 1) result += "." + digitsOnly.substr(1);
+    result += "E" + std::to_string(exponent);
+  } else if (exponent >= 0) {
+    size_t wholeDigits = static_cast<size_t>(exponent) + 1;
+    if (digitsOnly.size() <= wholeDigits) {
+      result += digitsOnly + std::string(wholeDigits - digitsOnly.size(), '0');
+    } else {
+      result += digitsOnly.substr(0, wholeDigits) + "." + digitsOnly.substr(wholeDigits);
+    }
+  } else {
+    result += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digitsOnly;
+  }
+  return result;
+}
+
+// ---- The ini files ----
+
+Setup ReadSetup(const std::filesystem::path& exeDir) {
+  base::IniFile ini(exeDir / std::string(kSetupFileName));
+  Setup setup;
+  setup.host = ini.ReadString("setup", "ip", DefaultServerAddress());
+  setup.port = base::ParseInt(ini.ReadString("setup", "port", "")).value_or(kDefaultPort);
+  setup.category = ini.ReadString("setup", "category", kDefaultCategory);
+  setup.mainProgram = std::string(kMainProgram);
+  return setup;
+}
+
+double ReadLocalVersion() {
+  base::IniFile ini(Big5Path(kVersionFileName), std::string(kVersionFileName));
+  std::string text = ini.ReadString("ver", "ver", "");
+  if (text.empty()) return kDefaultVersion;
+  return ParseVersion(text).value_or(kDefaultVersion);
+}
+
+void WriteLocalVersion(double version) {
+  base::IniFile ini(Big5Path(kVersionFileName), std::string(kVersionFileName));
+  ini.WriteString("ver", "ver", FormatVersion(version));
+}
+
+bool BuildUpdateList(const std::filesystem::path& listFile, double localVersion, double& newVersion,
+                     std::vector<std::string>& updateFiles, std::vector<ListRow>& rows) {
+  base::IniFile list(listFile);
+  for (const std::string& section : list.ReadSections()) {
+    std::optional<double> version = ParseVersion(section);
+    if (!version) throw ConvertError(section);
+    if (!(*version > localVersion)) continue;
+    if (*version > newVersion) newVersion = *version;
+    for (const std::string& key : list.ReadSection(section)) {
+      std::string remark = list.ReadString(section, key, "");
+      if (!IsSafeRelativePath(key)) continue;
+      bool listed = std::any_of(updateFiles.begin(), updateFiles.end(), [&](const std::string& f) {
+        return base::Big5EqualsIgnoreCase(f, key);
+      });
+      if (listed) continue;
+      updateFiles.push_back(key);
+      rows.push_back({key + remark, false});
+    }
+  }
+  for (ListRow& row : rows) row.ticked = true;
+  return !rows.empty();
+}
+
+}  // namespace updater
