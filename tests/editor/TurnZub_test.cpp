@@ -399,6 +399,51 @@ TEST(TurnZubStatements, SplitClauses) {
   EXPECT_EQ(SplitClauses(straddle), V({"\xa4", "\xa6p果"}));
 }
 
+// The splitter remembers where each clause word occurs next; a plain reading
+// of the rule (search every word afresh in what is left) must agree with it
+// on texts crowded with clause words, halves of them and overlapping bytes.
+std::vector<std::string_view> NaiveSplit(std::string_view statement) {
+  std::vector<std::string_view> out;
+  size_t pending = 0, rest = 0;
+  for (;;) {
+    size_t found = std::string_view::npos, size = 0;
+    for (const auto& p : ClausePrefixes) {
+      size_t at = statement.find(p.Word, rest);
+      if (at < found) {
+        found = at;
+        size = p.Word.size();
+      }
+    }
+    if (found == std::string_view::npos) {
+      out.push_back(statement.substr(pending));
+      return out;
+    }
+    if (found > rest) out.push_back(statement.substr(pending, found - pending));
+    pending = found;
+    rest = found + size;
+  }
+}
+
+TEST(TurnZubStatements, SplitAgreesWithThePlainRuleOnRandomTexts) {
+  const std::string pieces[] = {"如果", "并且", "或者", "如",   "果",   "并", "且", "或",
+                                "者",   "\xa6", "\x70", "\xaa", "\x47", "A",  " ",  "HP<1%"};
+  uint32_t seed = 12345;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    int count = static_cast<int>(seed % 12);
+    for (int i = 0; i < count; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += pieces[(seed >> 16) % (sizeof(pieces) / sizeof(pieces[0]))];
+    }
+    seed = seed * 1103515245u + 12345u;
+    ASSERT_EQ(SplitClauses(text), NaiveSplit(text)) << round;
+    TScriptClause clause;
+    if (!ParseScriptLine(text, clause)) {
+      EXPECT_FALSE(GetParseError().empty());
+    }
+  }
+}
+
 TEST(TurnZubTriggers, TriggerLines) {
   bool ok = false;
   TScriptClause c = Check("触發器:如果HP<=10%,那么跳轉到腳本第[20]行", ok);
