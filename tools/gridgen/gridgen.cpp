@@ -9,18 +9,28 @@
 //                      first), in table order; the tests compare the decoder
 //                      against it
 //
-// The output depends on nothing but this file: a fixed pseudo-random sequence
+// The grids depend on nothing but this file: a fixed pseudo-random sequence
 // per map and integer arithmetic only, so every build on every machine ships
-// the same bytes. It runs on the build host, whatever the target.
+// the same bytes. It runs on the build host, whatever the target. Built with
+// GRIDGEN_EDITOR_MAP_IDS (and editor/FormText.cpp), the table names the grids
+// by the editor's map ids, in the editor's order; otherwise by made-up ids of
+// the same form.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#ifdef GRIDGEN_EDITOR_MAP_IDS
+#include "editor/FormText.h"
+#endif
+
 namespace {
 
 constexpr int kMapCount = 409;
+#ifdef GRIDGEN_EDITOR_MAP_IDS
+static_assert(editor::MapCount == kMapCount);
+#endif
 
 // splitmix64: fixed, portable, and good enough to draw shapes.
 class Random {
@@ -194,14 +204,20 @@ Grid MakeGrid(int index) {
   return g;
 }
 
-// A plausible map id: a region prefix and a number, 4 to 12 characters.
+// The id of map `index`: the editor's, or a plausible one made up of a region
+// and a number (4 to 12 characters).
 std::string MapId(int index, Random& rnd) {
+#ifdef GRIDGEN_EDITOR_MAP_IDS
+  (void)rnd;
+  return std::string(editor::MapIds[index]);
+#else
   static const char* const kRegions[] = {"city", "fld", "dun",  "cave", "isle", "tower",
                                          "ruin", "sea", "port", "mine", "wood", "fort"};
   const char* region = kRegions[rnd.Range(0, 11)];
   char text[24];
   std::snprintf(text, sizeof text, "%s%s%03d", region, rnd.Chance(30) ? "_" : "-", index + 1);
   return text;
+#endif
 }
 
 // The shipping form of the grid run coding: groups of 8 cells; a group of
