@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,32 +25,27 @@ std::string EnvText(const char* name) {
   return value ? value : "";
 }
 
-// The content ftp_server.py gives its files.
-std::string Pattern(size_t size) {
-  std::string out(size, '\0');
-  for (size_t i = 0; i < size; ++i) {
-    out[i] = static_cast<char>((i % 251) ^ ((i >> 16) & 255));
-  }
-  return out;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The file holds the first `size` bytes of the pattern; a mismatch names the
-// first wrong offset instead of printing megabytes.
+// The file holds the first `size` bytes of the content ftp_server.py gives
+// its files: byte i is (i % 251) ^ ((i >> 16) & 255). Read in pieces (the
+// 32-bit test process has little room), and a mismatch names the first wrong
+// offset instead of printing megabytes.
 ::testing::AssertionResult HoldsPattern(const fs::path& path, size_t size) {
-  std::string got = ReadFile(path);
-  std::string want = Pattern(size);
-  if (got.size() != want.size()) {
-    return ::testing::AssertionFailure() << "size " << got.size() << ", want " << size;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ::testing::AssertionFailure() << "cannot open " << path;
+  std::vector<char> piece(1 << 20);
+  size_t offset = 0;
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    size_t got = static_cast<size_t>(in.gcount());
+    for (size_t i = 0; i < got; ++i, ++offset) {
+      if (offset >= size) return ::testing::AssertionFailure() << "longer than " << size;
+      if (piece[i] != static_cast<char>((offset % 251) ^ ((offset >> 16) & 255))) {
+        return ::testing::AssertionFailure() << "differs at " << offset;
+      }
+    }
   }
-  auto diff = std::mismatch(got.begin(), got.end(), want.begin());
-  if (diff.first != got.end()) {
-    return ::testing::AssertionFailure() << "differs at " << (diff.first - got.begin());
-  }
+  if (offset != size)
+    return ::testing::AssertionFailure() << "size " << offset << ", want " << size;
   return ::testing::AssertionSuccess();
 }
 
