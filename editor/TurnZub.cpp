@@ -114,6 +114,24 @@ constexpr TemplateTable BuildTable() {
 
 constexpr TemplateTable kTable = BuildTable();
 
+// The record holds four numbered parameters (an operator only as the first)
+// and two texts; the walk refuses anything beyond that, and no template of
+// the language may need it.
+constexpr bool TemplatesFitTheRecord() {
+  for (const TemplateShape& shape : kTable.Shapes) {
+    int numbered = 0, texts = 0;
+    for (int s = 0; s < shape.SlotCount; ++s) {
+      char type = shape.Slots[s].Type;
+      if (type == 'S' ? ++texts > 2 : ++numbered > 4 || (type == 'P' && numbered > 1)) {
+        return false;
+      }
+    }
+    if (shape.SlotCount == static_cast<int>(shape.Slots.size())) return false;
+  }
+  return true;
+}
+static_assert(TemplatesFitTheRecord());
+
 // Index of the template a clause is written in, -1 when none.
 int ChooseTemplate(std::string_view clause) {
   if (clause.empty()) return -1;
