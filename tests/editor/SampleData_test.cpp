@@ -132,7 +132,7 @@ TEST(SampleHelpFile, EveryTemplateFindsItsOwnSection) {
     size_t i = 0;
     while (i < lines.size() && !(lines[i].starts_with("'") && Contains(lines[i], tmpl))) ++i;
     ASSERT_LT(i, lines.size()) << tmpl;
-    EXPECT_EQ(lines[i], "'" + std::string(tmpl));
+    EXPECT_EQ(std::string_view(lines[i]).substr(1), tmpl) << "other text on the header line";
     int shown = 0;
     for (++i; i < lines.size() && !lines[i].starts_with("'"); ++i) shown += !lines[i].empty();
     EXPECT_GT(shown, 0) << tmpl;
