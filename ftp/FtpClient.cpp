@@ -103,6 +103,7 @@ void FtpClient::Connect() {
       throw;
     }
     connected_ = true;
+    closeWatch_.Watch(control_, [this] { Connected(); });
   }
   if (OnConnect) OnConnect();
 }
@@ -432,6 +433,7 @@ void FtpClient::SocketFailure(int error) {
 
 void FtpClient::CloseControl(bool notify) {
   if (control_ == net::kNoSocket) return;
+  closeWatch_.Stop();
   net::Close(control_);
   control_ = net::kNoSocket;
   replies_.Clear();

@@ -98,8 +98,8 @@ class FtpClient {
   void Abort();
 
   // True from a successful connect until the control connection closes. A
-  // close by the server while no operation runs is noticed here (and fires
-  // OnDisconnect).
+  // close by the server while no operation runs fires OnDisconnect from the
+  // message loop on Windows, and is noticed here on every platform.
   bool Connected();
 
   // The size the server announced for the retrieval in progress (0 when
@@ -139,6 +139,8 @@ class FtpClient {
   void CloseControl(bool notify);
 
   net::Handle control_ = net::kNoSocket;
+  // Between operations, a close by the server reaches the message loop.
+  net::CloseWatch closeWatch_;
   ReplyReader replies_;
   // Final replies the server still owes for commands sent earlier; a failed
   // or aborted retrieval leaves some, and they are read before the next one.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -93,6 +94,28 @@ class LocalFile {
 #else
   int fd_ = -1;
 #endif
+};
+
+// Tells the caller's message loop when the peer closes a socket that nobody
+// is reading at the time. On Windows a message-only window receives the
+// close (WSAAsyncSelect) and runs `onClose` when the loop dispatches it; on
+// other platforms it does nothing and the close is noticed on the next use.
+class CloseWatch {
+ public:
+  CloseWatch() = default;
+  CloseWatch(const CloseWatch&) = delete;
+  CloseWatch& operator=(const CloseWatch&) = delete;
+  ~CloseWatch();
+
+  void Watch(Handle socket, std::function<void()> onClose);
+  void Stop();
+  // Called by the window with the socket that closed.
+  void Closed(Handle socket);
+
+ private:
+  void* window_ = nullptr;
+  Handle socket_ = kNoSocket;
+  std::function<void()> onClose_;
 };
 
 // A path as Big5 text, for messages.

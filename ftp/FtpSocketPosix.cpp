@@ -269,6 +269,13 @@ bool LocalFile::IsOpen() const {
   return fd_ >= 0;
 }
 
+// Nothing to watch with: without a message loop of its own, the native
+// client notices a close when it next reads the socket.
+CloseWatch::~CloseWatch() = default;
+void CloseWatch::Watch(Handle, std::function<void()>) {}
+void CloseWatch::Stop() {}
+void CloseWatch::Closed(Handle) {}
+
 std::string PathText(const std::filesystem::path& path) {
   return path.string();
 }

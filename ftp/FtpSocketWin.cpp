@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include <string>
+#include <utility>
 
 #include "ftp/FtpSocket.h"
 
@@ -54,7 +55,65 @@ std::wstring Wide(const std::string& big5) {
   return out;
 }
 
+// The message WSAAsyncSelect posts to a CloseWatch window.
+constexpr UINT kSocketClosed = WM_APP + 0x3A1;
+
+LRESULT CALLBACK CloseWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kSocketClosed) {
+    auto* watch = reinterpret_cast<CloseWatch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (watch && WSAGETSELECTEVENT(lParam) == FD_CLOSE) watch->Closed(static_cast<Handle>(wParam));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND NewCloseWatchWindow() {
+  static const wchar_t kClass[] = L"ZubFtpCloseWatch";
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CloseWatchProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClass;
+    return RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  return CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
 }  // namespace
+
+CloseWatch::~CloseWatch() {
+  Stop();
+  if (window_) DestroyWindow(static_cast<HWND>(window_));
+}
+
+void CloseWatch::Watch(Handle socket, std::function<void()> onClose) {
+  Stop();
+  if (!window_) {
+    HWND window = NewCloseWatchWindow();
+    if (!window) return;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_ = window;
+  }
+  if (WSAAsyncSelect(S(socket), static_cast<HWND>(window_), kSocketClosed, FD_CLOSE) != 0) return;
+  socket_ = socket;
+  onClose_ = std::move(onClose);
+}
+
+void CloseWatch::Stop() {
+  if (socket_ != kNoSocket) WSAAsyncSelect(S(socket_), static_cast<HWND>(window_), 0, 0);
+  socket_ = kNoSocket;
+  onClose_ = nullptr;
+}
+
+// A close posted before Stop may still arrive; it names a socket no longer
+// watched and is dropped.
+void CloseWatch::Closed(Handle socket) {
+  if (socket != socket_ || !onClose_) return;
+  std::function<void()> onClose = onClose_;
+  onClose();
+}
 
 uint64_t NowMs() {
   return GetTickCount64();

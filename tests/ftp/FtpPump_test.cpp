@@ -76,4 +76,26 @@ TEST(FtpPump, MessageHandledDuringTransferAbortsIt) {
   g_client = nullptr;
 }
 
+// Between operations nobody reads the control connection, yet a close by the
+// server reaches the program through its message loop alone.
+TEST(FtpPump, IdleCloseByTheServerArrivesThroughTheMessageLoop) {
+  ftp::FtpClient client;
+  client.Host = "127.0.0.1";
+  client.Port = std::atoi(std::getenv("ZUB_FTP_PORT_DROPIDLE"));
+  client.UserID = std::getenv("ZUB_FTP_USER");
+  client.Password = std::getenv("ZUB_FTP_PASSWORD");
+  client.TimeOut = 20000;
+  client.Pump = ProcessMessages;
+  int disconnects = 0;
+  client.OnDisconnect = [&] { ++disconnects; };
+  client.Connect();
+  for (int i = 0; i < 300 && disconnects == 0; ++i) {
+    ProcessMessages();
+    Sleep(10);
+  }
+  EXPECT_EQ(disconnects, 1);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(disconnects, 1);
+}
+
 }  // namespace
