@@ -177,9 +177,9 @@ IniFile::Content IniFile::Parse(std::string bytes) {
     if (equals == std::string_view::npos) {
       key.name = std::string(CutAtNul(line));
     } else {
-      std::string_view name = TrimRight(line.substr(0, equals));
-      if (name.empty()) continue;  // "=value" names no key
-      key.name = std::string(CutAtNul(name));
+      // "=value" is a key with an empty name: a lookup of "" finds it, and
+      // in the list of key names it ends the walk.
+      key.name = std::string(CutAtNul(TrimRight(line.substr(0, equals))));
       key.value = std::string(CutAtNul(TrimLeft(line.substr(equals + 1))));
     }
     section.keys.push_back(std::move(key));

@@ -5,7 +5,8 @@
 //     holds a "]"; its name is what stands between "[" and the last "]";
 //   - any other line is a key: its name is what stands before the first "=",
 //     its value what follows it; a line without "=" is a key without a value,
-//     which a lookup finds but whose value reads as the default;
+//     which a lookup finds but whose value reads as the default; "=value"
+//     is a key with an empty name;
 //   - blanks around names and values are trimmed, a NUL byte ends a name or
 //     a value, lines before the first section belong to no section;
 //   - names are found without regard to the letter case of ASCII letters;

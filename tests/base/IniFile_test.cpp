@@ -126,15 +126,18 @@ TEST_F(IniFileTest, MalformedLinesReadAsTheProfileFunctionsReadThem) {
                     "y=4\x1A\r"
                     "[]\n"
                     "z=5\n"));
-  // Both sections named a are listed; lookups search only the first.
+  // Both sections named a are listed; lookups search only the first. The
+  // key with an empty name ends the list of key names as an empty string
+  // ends the block.
   EXPECT_EQ(ini.ReadSections(), (Names{"a", "A", "c]x"}));
-  EXPECT_EQ(ini.ReadSection("a"), (Names{"k", "k"}));
+  EXPECT_EQ(ini.ReadSection("a"), (Names{"k"}));
+  EXPECT_EQ(ini.ReadSection("c]x"), (Names{"y"}));
   const Lookup cases[] = {
       {"a", "k", "1"},        {"a", "noequals", "def"},  // found, but it has no value
       {"a", "late", "def"},                              // in the second section a
       {"a", ";comment", "x"},                            // left out of the key list only
       {"c]x", "y", "4"},                                 // CR alone ends a line; Ctrl+Z is a blank
-      {"a", "", "def"},       {"b", "", "def"},
+      {"a", "", "nameless"},  {"b", "", "def"},
   };
   for (const Lookup& c : cases) {
     EXPECT_EQ(ini.ReadString(c.section, c.key, "def"), c.want) << c.section << "/" << c.key;
@@ -142,8 +145,9 @@ TEST_F(IniFileTest, MalformedLinesReadAsTheProfileFunctionsReadThem) {
 }
 
 TEST_F(IniFileTest, NulBytesEndNamesAndValues) {
+  // (Not "nul.ini": Windows takes that name for its null device.)
   static const char text[] = "[s\0x]\nke\0y=va\0lue\n\0\n[t]\nk=v\n";
-  IniFile ini(Write("nul.ini", std::string(text, sizeof(text) - 1)));
+  IniFile ini(Write("zeros.ini", std::string(text, sizeof(text) - 1)));
   EXPECT_EQ(ini.ReadSections(), (Names{"s", "t"}));
   EXPECT_EQ(ini.ReadSection("s"), (Names{"ke"}));
   EXPECT_EQ(ini.ReadString("s", "ke", "def"), "va");
@@ -294,6 +298,7 @@ TEST_F(IniFileTest, ReadsAsThePlatformReaderDoes) {
       "[s]\nbig=" + std::string(5000, 'x') + "\n" + std::string(100000, 'y') + "\nafter=1\n",
       manySections,
       "[dup]\nA=1\n[other]\nB=2\n[DUP]\nC=3\na=4\n",
+      "[s]\nk=1\n;c=2\nnoequals\nK=3\n  ;d = 4\n",
   };
   const char* probes[] = {"",         "k",    "K",     "a",      "A",     "noequals", "late",
                           ";comment", "y",    "z",     "orphan", "ip",    "port",     "key",

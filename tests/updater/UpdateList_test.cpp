@@ -237,7 +237,9 @@ TEST_F(UpdaterFilesTest, BuildUpdateListListsTheNewerFilesOnce) {
     }
     EXPECT_EQ(texts, c.rows);
     EXPECT_EQ(files.size(), rows.size());
-    if (c.error.empty()) EXPECT_EQ(listed, !c.rows.empty());
+    if (c.error.empty()) {
+      EXPECT_EQ(listed, !c.rows.empty());
+    }
   }
 }
 
