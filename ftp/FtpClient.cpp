@@ -12,8 +12,11 @@ namespace {
 
 // How long one wait lasts before the message loop gets its turn.
 constexpr int kSliceMs = 10;
-// The most the client reads from the data connection at once.
-constexpr size_t kBlockSize = 256 * 1024;
+// The most the client reads from the data connection at once. Under Wine
+// every recv costs a trip to the wine server, so big blocks (loopback hands
+// out several hundred KB per call) keep a fast transfer at the socket's pace.
+constexpr size_t kBlockSize = 1024 * 1024;
+constexpr int kReceiveBuffer = 4 * 1024 * 1024;
 
 // A CR or LF in an argument would end the command early and let the rest of
 // the text be read as a command of its own.
@@ -220,6 +223,7 @@ void FtpClient::Transfer(const std::string& remote, const std::filesystem::path&
     int error = 0;
     Socket listener(net::OpenTcp(&error));
     if (listener.Get() == net::kNoSocket) SocketFailure(error);
+    net::SetReceiveBuffer(listener.Get(), kReceiveBuffer);
     error = net::Listen(listener.Get(), net::Endpoint{here.ip, 0}, 4);
     if (error != 0 || !net::LocalEndpoint(listener.Get(), &here)) SocketFailure(error);
     SendCommand("PORT " + std::to_string(here.ip >> 24) + "," +

@@ -56,6 +56,10 @@ int Listen(Handle socket, Endpoint at, int backlog);
 // (kWouldBlock when none is waiting).
 Handle Accept(Handle listener, Endpoint* peer, int* error);
 
+// Asks for a receive buffer of `bytes`; set on a listener before it accepts,
+// the accepted connections inherit it. False when refused.
+bool SetReceiveBuffer(Handle socket, int bytes);
+
 bool LocalEndpoint(Handle socket, Endpoint* out);
 bool PeerEndpoint(Handle socket, Endpoint* out);
 

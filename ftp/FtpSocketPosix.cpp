@@ -180,6 +180,10 @@ Handle Accept(Handle listener, Endpoint* peer, int* error) {
   return fd;
 }
 
+bool SetReceiveBuffer(Handle socket, int bytes) {
+  return setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
+}
+
 bool LocalEndpoint(Handle socket, Endpoint* out) {
   sockaddr_in a{};
   socklen_t len = sizeof a;

@@ -193,6 +193,11 @@ Handle Accept(Handle listener, Endpoint* peer, int* error) {
   return static_cast<Handle>(s);
 }
 
+bool SetReceiveBuffer(Handle socket, int bytes) {
+  return setsockopt(S(socket), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes),
+                    sizeof bytes) == 0;
+}
+
 bool LocalEndpoint(Handle socket, Endpoint* out) {
   sockaddr_in a{};
   int len = sizeof a;
