@@ -185,7 +185,7 @@ LRESULT Control::ContainerMessage(UINT msg, WPARAM wp, LPARAM lp) {
         ReleaseCapture();
         bool inside = target->bounds_.Contains(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         target->MouseUp(inside);
-        if (inside && target->Showing() && target->enabled_) target->Clicked();
+        if (inside && target->visible_ && target->enabled_) target->Clicked();
       }
       return 0;
     case WM_CAPTURECHANGED:

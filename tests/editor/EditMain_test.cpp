@@ -1,0 +1,330 @@
+// Windows only: the main window created for real (hidden) in the test
+// program's folder, which stands in for the product folder: start-up with and
+// without the NPC list, the save check, save, open, clear and the browse page.
+// Dialogs and message boxes are answered by a recording responder; files are
+// compared byte for byte.
+#include "editor/EditMain.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/NpcList.h"
+#include "editor/TurnZub.h"
+#include "ui/Files.h"
+#include "ui/RecordingResponder.h"
+#include "ui/Text.h"
+
+namespace editor {
+namespace {
+
+// Removes a folder and everything in it.
+void RemoveTree(const std::string& dir) {
+  WIN32_FIND_DATAW found;
+  std::wstring wide = ui::Widen(dir);
+  HANDLE h = FindFirstFileW((wide + L"\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::string path = dir + "\\" + ui::Narrow(name);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        DeleteFileW(ui::Widen(path).c_str());
+      }
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryW(wide.c_str());
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exeDir_ = ui::ProgramFolder();
+    RemoveTree(exeDir_ + "Script");
+    RemoveTree(exeDir_ + "Setting");
+  }
+  void TearDown() override {
+    form_.reset();
+    RemoveTree(exeDir_ + "Script");
+    RemoveTree(exeDir_ + "Setting");
+    ClearNpcTable();
+    LastNpc.clear();
+  }
+
+  void WriteNpcList(const std::string& bytes) {
+    ui::CreateDir(exeDir_ + "Setting");
+    ui::CreateDir(exeDir_ + "Setting\\Default");
+    ui::WriteFileBytes(NpcListPath(), bytes);
+  }
+  std::string NpcListPath() const { return exeDir_ + "Setting\\Default\\npcs.ini"; }
+  std::string ScriptDir() const { return exeDir_ + "Script"; }
+
+  // Starts the window with an NPC list in place, and forgets what start-up showed.
+  TFrmMain& Start() {
+    WriteNpcList("1 mapa 10 20 商人\r\n");
+    form_ = ui::NewForm<TFrmMain>();
+    person_.messageBoxes.clear();
+    return *form_;
+  }
+
+  std::string exeDir_;
+  ui::RecordingResponder person_;
+  ui::FormPtr<TFrmMain> form_;
+};
+
+TEST_F(MainWindow, LaysOutTheWindowAsDesigned) {
+  TFrmMain& f = Start();
+  EXPECT_EQ(FrmMain, &f);
+  EXPECT_EQ(f.Caption(), "Velmora腳本編輯器 1.51");
+  EXPECT_EQ(f.Width(), 445);
+  EXPECT_EQ(f.Height(), 504);
+  EXPECT_EQ(f.GetFont().name, "新細明體");
+  EXPECT_EQ(f.GetFont().height, -12);
+  EXPECT_EQ(f.GetFont().charset, CHINESEBIG5_CHARSET);
+  EXPECT_EQ(f.GetColor(), ui::Rgb(0, 128, 192));
+  EXPECT_EQ(f.Panel2.Height(), 46);
+  EXPECT_EQ(f.lbltitle.Caption(), "自動戰斗腳本");
+  EXPECT_TRUE(f.lbltitle.GetFont().bold);
+  EXPECT_EQ(f.lbltitle.GetFont().height, -16);
+  EXPECT_EQ(f.lbltitle.GetFont().color, ui::Rgb(0, 64, 128));
+  EXPECT_EQ(f.PageControl1.Top(), 46);
+  EXPECT_EQ(f.PageControl1.Height(), 355);
+  EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet1);
+  EXPECT_EQ(f.TabSheet1.Caption(), "自動戰斗");
+  EXPECT_EQ(f.page2.Caption(), "瀏覽腳本");
+  EXPECT_EQ(f.Label3.Caption(), "可手動修改，但一定要注意符合原有語法格式");
+  // The script memo takes the rest of the client area below the pages.
+  EXPECT_EQ(f.edtPrg.Top(), 401);
+  EXPECT_EQ(f.edtPrg.Top() + f.edtPrg.Height(), f.ClientHeight());
+  EXPECT_EQ(f.edtPrg.GetColor(), ui::Rgb(234, 241, 242));
+  EXPECT_EQ(f.Memo1.GetColor(), ui::Rgb(0, 128, 192));
+  EXPECT_EQ(f.Memo1.GetFont().color, ui::kWhite);
+  EXPECT_EQ(f.Panel3.Height(), 25);
+  EXPECT_EQ(f.Panel3.GetColor(), ui::Rgb(231, 228, 226));
+  const ui::SpeedButton* bar[] = {&f.btnlook, &f.btnsave, &f.btnopen, &f.SpeedButton1};
+  const char* captions[] = {"高級腳本", "保存", "讀取", "清空"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(bar[i]->Caption(), captions[i]);
+    EXPECT_FALSE(bar[i]->Glyph().Empty());
+    if (i > 0) {
+      EXPECT_GT(bar[i]->Left(), bar[i - 1]->Left());
+    }
+  }
+  EXPECT_EQ(f.lblmaprem.Caption(), "");
+}
+
+TEST_F(MainWindow, StartsWithTheNpcListAndMakesTheScriptFolder) {
+  WriteNpcList("1 mapa 10 20 商人\r\n2 mapb 1 2 Morvane\r\nbad line\r\n");
+  form_ = ui::NewForm<TFrmMain>();
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_EQ(NpcCount(), 2);
+  EXPECT_EQ(ExeDir, exeDir_);
+  EXPECT_EQ(ui::Narrow(NpcsIniPath().wstring()), NpcListPath());
+  EXPECT_EQ(form_->ScriptDir, ScriptDir());
+  EXPECT_TRUE(ui::DirectoryExists(ScriptDir()));
+
+  // Both dialogs open in the script folder.
+  form_->edtPrg.SetText("自動戰斗");
+  form_->btnsaveClick();
+  form_->btnopenClick();
+  ASSERT_EQ(person_.fileDialogs.size(), 2u);
+  for (const ui::FileDialogCall& call : person_.fileDialogs) {
+    EXPECT_EQ(call.initialDir, ScriptDir());
+    EXPECT_EQ(call.defaultExt, "zub");
+    EXPECT_EQ(call.filter, "Velmora腳本(*.zub)|*.zub");
+  }
+  EXPECT_EQ(person_.fileDialogs[0].kind, ui::FileDialogKind::Save);
+  EXPECT_EQ(person_.fileDialogs[1].kind, ui::FileDialogKind::Open);
+}
+
+TEST_F(MainWindow, AMissingNpcListIsReportedOnceAndTheWindowStillOpens) {
+  form_ = ui::NewForm<TFrmMain>();
+  ASSERT_EQ(person_.messageBoxes.size(), 1u);
+  EXPECT_EQ(person_.messageBoxes[0].text, "找不到相關npcs.ini");
+  EXPECT_EQ(person_.messageBoxes[0].caption, "异常");
+  EXPECT_EQ(person_.messageBoxes[0].icon, ui::MsgIcon::Error);
+  EXPECT_EQ(person_.messageBoxes[0].buttons, ui::MsgButtons::Ok);
+  EXPECT_EQ(NpcCount(), 0);
+  EXPECT_TRUE(ui::DirectoryExists(ScriptDir()));  // the later steps still run
+  EXPECT_EQ(form_->SaveDialog1.InitialDir(), ScriptDir());
+}
+
+TEST_F(MainWindow, AnUnreadableNpcListGoesToTheErrorBoxAndSkipsTheRestOfStartUp) {
+  WriteNpcList("1 mapa 10 20 商人\r\n");
+  // Held open without sharing: it exists but cannot be opened.
+  HANDLE lock = CreateFileW(ui::Widen(NpcListPath()).c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  form_ = ui::NewForm<TFrmMain>();
+  CloseHandle(lock);
+  ASSERT_EQ(person_.messageBoxes.size(), 1u);
+  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot open file " + NpcListPath());
+  EXPECT_EQ(person_.messageBoxes[0].caption, ui::App().Title());
+  EXPECT_EQ(person_.messageBoxes[0].icon, ui::MsgIcon::Error);
+  EXPECT_NE(form_->Handle(), nullptr);
+  EXPECT_FALSE(ui::DirectoryExists(ScriptDir()));
+  EXPECT_EQ(form_->SaveDialog1.InitialDir(), "");
+}
+
+TEST_F(MainWindow, SavingAnEmptyScriptDoesNothing) {
+  TFrmMain& f = Start();
+  f.btnsaveClick();
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_TRUE(person_.fileDialogs.empty());
+}
+
+TEST_F(MainWindow, SavesTheMemoTextByteForByteUnderTheProposedName) {
+  TFrmMain& f = Start();
+  // Blank and comment lines pass; a jump to a missing label is no concern here.
+  const std::string script =
+      "回到[ci02] 城鎮\r\n\r\n*  註解\r\n10 跳轉到第[999]行\r\n   \r\n自動戰斗\r\n";
+  f.edtPrg.SetText(script);
+  person_.fileDialogAnswers = {std::string("第一個")};
+  f.btnsave.Click();
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  ASSERT_EQ(person_.fileDialogs.size(), 1u);
+  EXPECT_EQ(person_.fileDialogs[0].fileName, ".zub");  // no target map picked yet
+  EXPECT_EQ(f.SaveName, ".zub");
+  std::string saved = ScriptDir() + "\\第一個.zub";
+  EXPECT_EQ(f.SaveDialog1.FileName(), saved);
+  EXPECT_EQ(ui::ReadFileBytes(saved), script);
+  EXPECT_TRUE(f.btnsave.Visible());  // back after its blink
+  EXPECT_EQ(f.edtPrg.Text(), script);
+
+  // The step-3 map caption is the proposal; an existing file is replaced
+  // without a question.
+  f.lblmaprem.SetCaption("地下水道(3號地圖)");
+  f.edtPrg.SetText("自動揀物");
+  person_.fileDialogAnswers = {saved};
+  f.btnsave.Click();
+  EXPECT_EQ(person_.fileDialogs.back().fileName, "地下水道(3號地圖).zub");
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_EQ(ui::ReadFileBytes(saved), "自動揀物");
+}
+
+TEST_F(MainWindow, ARejectedLineIsShownWithTheCheckersMessageAndNothingIsSaved) {
+  TFrmMain& f = Start();
+  const std::string bad = "找不到的命令";
+  f.edtPrg.SetText("自動戰斗\r\n\r\n" + bad + "\r\n也不對\r\n");
+  f.btnsave.Click();
+  TScriptClause clause;
+  ASSERT_FALSE(ParseScriptLine(bad, clause));
+  ASSERT_EQ(person_.messageBoxes.size(), 1u);  // the first failing line only
+  EXPECT_EQ(person_.messageBoxes[0].text, GetParseError() + "\r" + bad);
+  EXPECT_EQ(person_.messageBoxes[0].caption, "語句錯誤");
+  EXPECT_EQ(person_.messageBoxes[0].icon, ui::MsgIcon::Warning);
+  EXPECT_TRUE(person_.fileDialogs.empty());
+  EXPECT_EQ(f.edtPrg.LineCount(), 4);
+  EXPECT_FALSE(f.ValidateScript());
+  f.edtPrg.SetText("自動戰斗\r\n");
+  EXPECT_TRUE(f.ValidateScript());
+}
+
+TEST_F(MainWindow, ACancelledSaveWritesNothing) {
+  TFrmMain& f = Start();
+  f.edtPrg.SetText("自動戰斗");
+  f.btnsave.Click();
+  EXPECT_EQ(person_.fileDialogs.size(), 1u);
+  EXPECT_FALSE(ui::FileExists(ScriptDir() + "\\.zub"));
+  EXPECT_TRUE(person_.messageBoxes.empty());
+}
+
+TEST_F(MainWindow, AFileThatCannotBeCreatedOrOpenedShowsThePlatformText) {
+  TFrmMain& f = Start();
+  const std::string script = "自動戰斗\r\n";
+  f.edtPrg.SetText(script);
+  std::string nowhere = ScriptDir() + "\\沒有\\a.zub";
+  person_.fileDialogAnswers = {nowhere, nowhere};
+  f.btnsave.Click();
+  f.btnopen.Click();
+  ASSERT_EQ(person_.messageBoxes.size(), 2u);
+  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot create file " + nowhere);
+  EXPECT_EQ(person_.messageBoxes[1].text, "Cannot open file " + nowhere);
+  EXPECT_EQ(person_.messageBoxes[1].icon, ui::MsgIcon::Error);
+  EXPECT_EQ(f.edtPrg.Text(), script);
+}
+
+TEST_F(MainWindow, OpenReplacesTheScriptAndKeepsTheWizardState) {
+  TFrmMain& f = Start();
+  f.SetCityStepEnabled(false);
+  LastNpc = "商人";
+  f.edtPrg.SetText("舊的\r\n");
+  struct Case {
+    std::string file, memo;
+  } cases[] = {
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\nb", "a\r\nb"},
+      {"a\rb\r", "a\r\nb\r\n"},
+      {"回到[ci02] 那么\r\n\r\n自動戰斗", "回到[ci02] 那么\r\n\r\n自動戰斗"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    ui::WriteFileBytes(ScriptDir() + "\\in.zub", c.file);
+    person_.fileDialogAnswers = {std::string("in")};
+    f.btnopen.Click();
+    EXPECT_EQ(f.edtPrg.Text(), c.memo);
+  }
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_FALSE(f.pnlcity.Enabled());
+  EXPECT_FALSE(f.lblcity.Enabled());
+  EXPECT_EQ(LastNpc, "商人");
+
+  // Cancelled: the script stays.
+  f.edtPrg.SetText("留下");
+  f.btnopen.Click();
+  EXPECT_EQ(f.edtPrg.Text(), "留下");
+}
+
+TEST_F(MainWindow, WhatIsSavedReadsBackTheSame) {
+  TFrmMain& f = Start();
+  const std::string script = "回到[ci02] 城鎮\r\n\r\n10 如果HP<50%\r\n20 那么跳轉到第[10]行\r\n";
+  f.edtPrg.SetText(script);
+  person_.fileDialogAnswers = {std::string("round"), std::string("round")};
+  f.btnsave.Click();
+  f.edtPrg.Clear();
+  f.btnopen.Click();
+  EXPECT_EQ(f.edtPrg.Text(), script);
+  EXPECT_EQ(ui::ReadFileBytes(ScriptDir() + "\\round.zub"), script);
+}
+
+TEST_F(MainWindow, ClearEmptiesTheScriptAndUnlocksStepOneOnly) {
+  TFrmMain& f = Start();
+  f.SetCityStepEnabled(false);
+  LastNpc = "商人";
+  f.lblmaprem.SetCaption("地下水道(3號地圖)");
+  f.edtPrg.SetText("回到[ci02] 城鎮\r\n");
+  f.SpeedButton1.Click();
+  EXPECT_EQ(f.edtPrg.Text(), "");
+  EXPECT_EQ(LastNpc, "");
+  EXPECT_TRUE(f.pnlcity.Enabled());
+  EXPECT_TRUE(f.lblcity.Enabled());
+  EXPECT_EQ(f.lblmaprem.Caption(), "地下水道(3號地圖)");
+}
+
+TEST_F(MainWindow, TheBrowsePageCopiesTheScriptBothWays) {
+  TFrmMain& f = Start();
+  f.edtPrg.SetText("自動戰斗\r\n");
+  f.PageControl1.SetActivePage(&f.page2);
+  f.PageControl1Change();
+  EXPECT_EQ(f.Memo1.Text(), "自動戰斗\r\n");
+  EXPECT_FALSE(f.TabSheet1.Visible());  // the bottom bar hides with its page
+
+  f.Memo1.SetText("自動揀物\r\n");
+  f.Memo1Exit();
+  EXPECT_EQ(f.edtPrg.Text(), "自動揀物\r\n");
+
+  // Back on the wizard page nothing is copied.
+  f.Memo1.SetText("不會複製");
+  f.PageControl1.SetActivePage(&f.TabSheet1);
+  f.PageControl1Change();
+  EXPECT_EQ(f.edtPrg.Text(), "自動揀物\r\n");
+  EXPECT_TRUE(f.TabSheet1.Visible());
+}
+
+}  // namespace
+}  // namespace editor
