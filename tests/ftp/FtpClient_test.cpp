@@ -269,15 +269,17 @@ TEST_F(FtpClientTest, RefusedConnects) {
   };
   const std::string password = client_.Password;
   for (const RefusalCase& c : cases) {
-    SCOPED_TRACE(c.server);
+    // No SCOPED_TRACE: its thread-local stack starts a thread in GoogleTest,
+    // and a 32-bit Wine process under qemu is unstable once it has one.
     log_.clear();
     UseServer(c.server);
     client_.Password = c.password ? c.password : password;
     std::string error = ConnectError();
-    EXPECT_EQ(error.substr(0, std::string(c.errorStart).size()), c.errorStart) << error;
-    EXPECT_EQ(Notifications(), c.notifications);
-    EXPECT_FALSE(client_.Connected());
-    EXPECT_EQ(error.find(client_.Password), std::string::npos);
+    EXPECT_EQ(error.substr(0, std::string(c.errorStart).size()), c.errorStart)
+        << c.server << ": " << error;
+    EXPECT_EQ(Notifications(), c.notifications) << c.server;
+    EXPECT_FALSE(client_.Connected()) << c.server;
+    EXPECT_EQ(error.find(client_.Password), std::string::npos) << c.server;
   }
   client_.Password = password;
 }
