@@ -69,7 +69,9 @@ class FtpClient {
   // Called between the short waits of every operation.
   std::function<void()> Pump;
 
-  // Notifications.
+  // Notifications. A handler is bound with whatever it needs; none is passed
+  // the client. An OnConnectionRequired handler that connects and sets
+  // handled lets the retrieval go on; otherwise it fails with "Not Connected".
   std::function<void()> OnConnect;
   std::function<void()> OnConnectionFailed;
   std::function<void()> OnDisconnect;
