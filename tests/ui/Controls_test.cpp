@@ -1,8 +1,9 @@
 // Windows only: the controls on a real (hidden) form: alignment, the mouse
 // reaching graphic controls, pages, memos and their lines.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
