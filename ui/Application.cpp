@@ -50,32 +50,25 @@ std::wstring DialogFilter(const std::string& filter) {
   return wide;
 }
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
-// The last path element of a Big5 name. Separators are looked for in
-// UTF-16, where a 0x5C trail byte of Big5 cannot pass for one.
-std::string BaseName(const std::string& name) {
-  std::wstring wide = Widen(name);
-  size_t cut = wide.find_last_of(L"\\/:");
-  return cut == std::wstring::npos ? name : Narrow(wide.substr(cut + 1));
-}
-
 // What the common dialog does with a typed name: it is taken in the
-// dialog's folder when relative, and gets the default extension when it has none.
+// dialog's folder when relative, and gets the default extension when its
+// last element has none. Worked out in UTF-16, where a Big5 trail byte 0x5C
+// cannot pass for a backslash.
 std::string CompleteTypedName(const FileDialogCall& call, const std::string& typed) {
-  std::string name = typed;
-  bool absolute = (name.size() >= 2 && name[1] == ':') || (!name.empty() && IsSeparator(name[0]));
+  auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  std::wstring name = Widen(typed);
+  bool absolute = (name.size() >= 2 && name[1] == L':') || (!name.empty() && separator(name[0]));
   if (!absolute && !call.initialDir.empty()) {
-    std::string dir = call.initialDir;
-    if (!IsSeparator(dir.back())) dir += '\\';
+    std::wstring dir = Widen(call.initialDir);
+    if (!separator(dir.back())) dir += L'\\';
     name = dir + name;
   }
-  if (!call.defaultExt.empty() && BaseName(name).find('.') == std::string::npos) {
-    name += "." + call.defaultExt;
+  size_t last = name.find_last_of(L"\\/:");
+  size_t start = last == std::wstring::npos ? 0 : last + 1;
+  if (!call.defaultExt.empty() && name.find(L'.', start) == std::wstring::npos) {
+    name += L"." + Widen(call.defaultExt);
   }
-  return name;
+  return Narrow(name);
 }
 
 std::optional<std::string> RunCommonDialog(const FileDialogCall& call) {

@@ -109,6 +109,7 @@ int Form::ShowModal() {
 }
 
 int Form::RunModalLoop() {
+  if (!Handle()) return mrCancel;  // no window (no display): nothing to wait for
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&disabled));
   for (HWND hwnd : disabled) {

@@ -59,24 +59,27 @@ TEST(Application, RespondersNestAndRestore) {
 }
 
 struct DialogCase {
+  const char* dir;
   const char* typed;
   const char* want;
 };
 
 TEST(FileDialog, ATypedNameIsCompletedAsTheRealDialogWould) {
   const DialogCase cases[] = {
-      {"mine", "C:\\s\\Script\\mine.zub"},
-      {"mine.txt", "C:\\s\\Script\\mine.txt"},
-      {"地圖(3號地圖).zub", "C:\\s\\Script\\地圖(3號地圖).zub"},
-      {"那么", "C:\\s\\Script\\那么.zub"},
-      {"D:\\x\\y", "D:\\x\\y.zub"},
-      {"\\x.v1\\y", "\\x.v1\\y.zub"},
+      {"C:\\s\\Script", "mine", "C:\\s\\Script\\mine.zub"},
+      {"C:\\s\\Script\\", "mine.txt", "C:\\s\\Script\\mine.txt"},
+      {"C:\\s\\Script", "地圖(3號地圖).zub", "C:\\s\\Script\\地圖(3號地圖).zub"},
+      {"C:\\s\\Script", "那么", "C:\\s\\Script\\那么.zub"},
+      // The folder ends in a character whose second byte is 0x5C.
+      {"C:\\那么", "a", "C:\\那么\\a.zub"},
+      {"C:\\s", "D:\\x\\y", "D:\\x\\y.zub"},
+      {"C:\\s", "\\x.v1\\y", "\\x.v1\\y.zub"},
   };
   for (const DialogCase& c : cases) {
     ui::RecordingResponder person;
     person.fileDialogAnswers = {std::string(c.typed)};
     ui::SaveDialog dialog;
-    dialog.SetInitialDir("C:\\s\\Script");
+    dialog.SetInitialDir(c.dir);
     dialog.SetDefaultExt("zub");
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), c.want) << c.typed;
