@@ -154,18 +154,20 @@ TEST(Form, AModalRunIsAnsweredByTheResponder) {
   EXPECT_FALSE(form.Visible());
 }
 
+ui::Form* running = nullptr;
+bool sawItShowing = false;
+void CALLBACK AnswerTheModalRun(HWND, UINT, UINT_PTR, DWORD) {
+  sawItShowing = running->InModalRun() && IsWindowVisible(running->Handle());
+  running->SetModalResult(ui::mrYes);
+}
+
 TEST(Form, TheRealModalLoopRunsUntilAResultIsSet) {
   // No responder: the form is shown and the loop runs until a timer, as a
   // person would, sets the result; then the form is hidden again.
   ui::Form form;
   form.SetBounds({0, 0, 200, 100});
-  static ui::Form* running = nullptr;
-  static bool sawItShowing = false;
   running = &form;
-  UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
-    sawItShowing = running->InModalRun() && IsWindowVisible(running->Handle());
-    running->SetModalResult(ui::mrYes);
-  });
+  UINT_PTR timer = SetTimer(nullptr, 0, 10, AnswerTheModalRun);
   EXPECT_EQ(form.ShowModal(), ui::mrYes);
   KillTimer(nullptr, timer);
   EXPECT_TRUE(sawItShowing);
@@ -194,14 +196,18 @@ TEST(Form, CloseActionNoneKeepsTheFormOpen) {
   EXPECT_FALSE(form.Visible());
 }
 
+int ticks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) {
+  ++ticks;
+}
+
 TEST(Application, ProcessMessagesHandlesWhatIsWaiting) {
   ui::Form form;
-  static int posted = 0;
-  UINT_PTR timer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) { ++posted; });
+  UINT_PTR timer = SetTimer(nullptr, 0, 1, CountTick);
   Sleep(30);
   ui::App().ProcessMessages();
   KillTimer(nullptr, timer);
-  EXPECT_GE(posted, 1);
+  EXPECT_GE(ticks, 1);
   EXPECT_FALSE(ui::App().Terminated());
 }
 
