@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -324,6 +326,28 @@ TEST_F(MainWindow, TheBrowsePageCopiesTheScriptBothWays) {
   f.PageControl1Change();
   EXPECT_EQ(f.edtPrg.Text(), "自動揀物\r\n");
   EXPECT_TRUE(f.TabSheet1.Visible());
+}
+
+TEST_F(MainWindow, ClickingTheWizardTabAfterEditingPutsTheEditsIntoTheScript) {
+  TFrmMain& f = Start();
+  f.Show();
+  f.edtPrg.SetText("自動戰斗\r\n");
+  f.PageControl1.SetActivePage(&f.page2);
+  f.PageControl1Change();
+  f.Memo1.SetFocus();
+  ASSERT_TRUE(f.Memo1.Focused());
+  f.Memo1.SetText("自動揀物\r\n");
+
+  // A real click on the first tab: the tab control takes the focus (the
+  // memo's exit), then the page turns.
+  RECT tab;
+  SendMessageW(f.PageControl1.Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+  LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  SendMessageW(f.PageControl1.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(f.PageControl1.Handle(), WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet1);
+  EXPECT_EQ(f.edtPrg.Text(), "自動揀物\r\n");
+  f.Hide();
 }
 
 }  // namespace

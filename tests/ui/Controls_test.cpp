@@ -223,8 +223,11 @@ TEST_F(HostForm, MemoReportsLosingTheFocus) {
   int exits = 0;
   memo.OnExit = [&] { ++exits; };
   memo.SetFocus();
+  ASSERT_TRUE(memo.Focused());
+  EXPECT_EQ(exits, 0);
   other.SetFocus();
-  EXPECT_EQ(exits, GetFocus() == other.Handle() ? 1 : 0);
+  EXPECT_TRUE(other.Focused());
+  EXPECT_EQ(exits, 1);
   form.Hide();
 }
 
