@@ -37,19 +37,41 @@ std::string ReadFileBytes(const std::string& fileName) {
   return bytes;
 }
 
+// The bytes go to a new file beside the target first, and that file takes
+// the target's place in one step only once all of it is written, so a full
+// disk or a failing drive never leaves the user with half of a script where
+// the whole old one was.
 void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
-  HANDLE h = CreateFileW(Widen(fileName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const std::wstring target = Widen(fileName);
+  const std::wstring receiving = target + L".~zubsave";
+  HANDLE h = CreateFileW(receiving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw EFCreateError(fileName);
-  HandleCloser closer{h};
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-    DWORD put = 0;
-    if (!WriteFile(h, bytes.data() + done, chunk, &put, nullptr) || put == 0) {
-      throw EWriteError(fileName);
+  bool written = true;
+  {
+    HandleCloser closer{h};
+    size_t done = 0;
+    while (written && done < bytes.size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+      DWORD put = 0;
+      written = WriteFile(h, bytes.data() + done, chunk, &put, nullptr) && put != 0;
+      done += put;
     }
-    done += put;
+    written = written && FlushFileBuffers(h);
+  }
+  if (!written) {
+    DeleteFileW(receiving.c_str());
+    throw EWriteError(fileName);
+  }
+  // A read-only target stays as it is, as it would when written in place;
+  // Wine would otherwise let the move replace it.
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
+                     !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+  if (!replaceable || !MoveFileExW(receiving.c_str(), target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(receiving.c_str());
+    throw EFCreateError(fileName);
   }
 }
 

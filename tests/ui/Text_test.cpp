@@ -85,6 +85,28 @@ TEST_F(FilesTest, FailuresRaiseTheLibraryTexts) {
   EXPECT_FALSE(ui::FileExists(missing));
 }
 
+// A save that cannot take the old file's place leaves that file whole and no
+// half-written file beside it.
+TEST_F(FilesTest, AFailedReplaceKeepsTheOldFile) {
+  std::string name = File("舊.zub");
+  std::string leftover = File("舊.zub.~zubsave");
+  ui::WriteFileBytes(name, "old script\r\n");
+
+  HANDLE held = CreateFileW(ui::Widen(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(ui::WriteFileBytes(name, "new"), ui::EFCreateError);
+  CloseHandle(held);
+  EXPECT_EQ(ui::ReadFileBytes(name), "old script\r\n");
+  EXPECT_FALSE(ui::FileExists(leftover));
+
+  SetFileAttributesW(ui::Widen(name).c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_THROW(ui::WriteFileBytes(name, "new"), ui::EFCreateError);
+  SetFileAttributesW(ui::Widen(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ui::ReadFileBytes(name), "old script\r\n");
+  EXPECT_FALSE(ui::FileExists(leftover));
+}
+
 TEST(Files, ProgramFolderEndsInABackslash) {
   std::string dir = ui::ProgramFolder();
   ASSERT_FALSE(dir.empty());
