@@ -20,6 +20,9 @@ for p in "${presets[@]}"; do
   cmake --preset "$p" >/dev/null
   cmake --build --preset "$p" -j "$jobs"
   echo "=== $p: test"
-  ctest --preset "$p" -j "$jobs" || status=1
+  # Wine under qemu fails a process now and then for reasons of its own (a
+  # lost socket event, a crash after a thread starts); a test program that
+  # fails gets one more run, and its first failure stays in the log.
+  ctest --preset "$p" -j "$jobs" --repeat until-pass:2 || status=1
 done
 exit $status
