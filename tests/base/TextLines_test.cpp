@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "tests/common/UnopenableFile.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -198,20 +195,11 @@ TEST_F(TextFileTest, MessageNamesTheFileInBig5) {
   EXPECT_EQ(base::PathText(L"a\u6e2cb\U0001F600c"), "a測b?c");
 }
 #else
-// Tests may run as root, which ignores file modes; a socket is a file that
-// exists and that no one can open for reading.
 TEST_F(TextFileTest, FileThatExistsButCannotBeOpened) {
   fs::path path = dir_ / "sock";
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.native().size(), sizeof address.sun_path);
-  path.native().copy(address.sun_path, path.native().size());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  UnopenableFile socket_file(path);
   EXPECT_TRUE(base::FileExists(path));
   ExpectFileError(path, base::kCannotOpenFile);
-  close(fd);
 }
 
 // /proc/self/mem opens, but reading at offset 0 fails.

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "tests/common/UnopenableFile.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -265,16 +262,9 @@ TEST_F(NpcFileTest, FileHeldWithoutSharingRaisesTheOpenError) {
 TEST_F(NpcFileTest, FileThatCannotBeOpenedRaisesTheOpenError) {
   // A socket exists as a file but cannot be opened, even by root.
   fs::path path = dir_ / "npcs.ini";
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.native().size(), sizeof address.sun_path);
-  path.native().copy(address.sun_path, path.native().size());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  UnopenableFile socket_file(path);
   Preload();
   ExpectCannotOpen(path);
-  close(fd);
 }
 #endif
 
