@@ -41,6 +41,40 @@ inline void FillGroups(uint8_t* out, size_t groups, uint64_t pattern) {
   std::memcpy(last, pair, 16);
 }
 
+// The fast loop stores a whole block of cells for every token, whatever its
+// length, so that literals and runs of up to kBlockGroups groups take the
+// same path with no branch between them: whether a token is a literal or a
+// run follows no pattern the processor could predict.
+constexpr size_t kBlock = 128;
+constexpr size_t kBlockGroups = kBlock / 8;
+
+// Stores kBlock bytes of `pattern` at `q`, 8 at a time; the compiler keeps
+// the pattern in registers (pairs of it where vector registers exist).
+inline void StoreBlock(uint8_t* q, uint64_t pattern) {
+  for (size_t i = 0; i < kBlock; i += 8) std::memcpy(q + i, &pattern, 8);
+}
+
+// A block stored for a token shorter than a block reaches past the token's own
+// cells, into cells that the tokens after it write again. That is sound only
+// if those tokens certainly come, so the fast loop
+// - stores no block past `count`: when decoding stops there, every cell below
+//   it has been written by its own token;
+// - stops while the data still holds its last kTailBytes bytes, and runs only
+//   when no run token with count 0 starts among them. Those bytes hold at
+//   least kBlockGroups whole tokens, each of at least 8 cells, so should the
+//   data end before `count`, the tokens decoded after the fast loop still
+//   cover every block it stored.
+constexpr size_t kTailBytes = 2 * kBlockGroups + 2;
+
+// False when a run with count 0 may start in the last kTailBytes bytes. Looks
+// at byte pairs, not tokens, so a 255-group run just before a run of zeros
+// also says false: that costs only speed.
+bool TailTokensGiveCells(const uint8_t* end) {
+  for (const uint8_t* q = end - kTailBytes; q + 1 < end; ++q)
+    if (IsRunMarker(q[0]) && q[1] == 0) return false;
+  return true;
+}
+
 }  // namespace
 
 size_t DecodeCells(const uint8_t* data, size_t size, int32_t count, uint8_t* out) {
@@ -48,6 +82,35 @@ size_t DecodeCells(const uint8_t* data, size_t size, int32_t count, uint8_t* out
   const uint8_t* p = data;
   const uint8_t* const end = data + size;
   uint8_t* o = out;
+  if (need >= kBlock && size >= kTailBytes + 2 && TailTokensGiveCells(end)) {
+    // A token starting at or before lastToken ends before the tail bytes; a
+    // block starting at or before lastBlock ends within `count`.
+    const uint8_t* const lastToken = end - kTailBytes - 2;
+    uint8_t* const lastBlock = out + need - kBlock;
+    unsigned b = p[0];
+    while (p <= lastToken && o <= lastBlock) {
+      // Kind, length and the next token's first byte chosen with masks, not
+      // branches; p[1] and p[2] are both read, which lastToken allows.
+      const size_t run = IsRunMarker(b);
+      const size_t runMask = 0 - run;
+      const unsigned c1 = p[1], c2 = p[2];
+      const size_t groups = (c1 & runMask) | (1 & ~runMask);
+      const unsigned next = (c2 & runMask) | (c1 & ~runMask);
+      const uint64_t pattern = Pattern(b);
+      StoreBlock(o, pattern);
+      if (groups > kBlockGroups) {
+        // Longer runs go on block by block; the last block ends with the run.
+        uint8_t* const runEnd = o + groups * 8;
+        for (uint8_t* q = o + kBlock; static_cast<size_t>(runEnd - q) > kBlock; q += kBlock)
+          StoreBlock(q, pattern);
+        StoreBlock(runEnd - kBlock, pattern);
+      }
+      o += groups * 8;
+      p += 1 + run;
+      b = next;
+    }
+    if (static_cast<size_t>(o - out) >= need) return static_cast<size_t>(o - out);
+  }
   // While two bytes remain, the token at p is whole whatever its kind.
   while (end - p >= 2) {
     const unsigned b = p[0];

@@ -37,6 +37,18 @@ std::string Zeros(size_t n) {
   return std::string(n, '0');
 }
 
+// `times` copies of `bytes` after `head`.
+std::vector<uint8_t> Repeat(std::vector<uint8_t> head, const std::vector<uint8_t>& bytes,
+                            int times) {
+  for (int i = 0; i < times; ++i) head.insert(head.end(), bytes.begin(), bytes.end());
+  return head;
+}
+std::string Repeat(const std::string& cells, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += cells;
+  return s;
+}
+
 struct Case {
   const char* what;
   std::vector<uint8_t> data;
@@ -70,6 +82,23 @@ TEST(GridDecode, TokensCountsAndEnds) {
       {"a run marker without its count is not decoded", {0x81, 0xFF}, 100, "10000001"},
       {"a lone run marker", {0x00}, 0, ""},
       {"no data", {}, 8, ""},
+      // Long grids, as the shipped ones: tokens far from both ends of the
+      // data and of the count take another path than those near them.
+      {"many literals, data ends before count", Repeat({}, {0x81}, 100), 100000,
+       Repeat("10000001", 100)},
+      {"many literals, count ends inside the last ones", Repeat({}, {0x81}, 100), 8 * 60 + 3,
+       Repeat("10000001", 61)},
+      {"literals then empty runs to the end of the data",
+       Repeat(Repeat({}, {0x3C}, 60), {0x00, 0x00}, 30), 100000, Repeat("00111100", 60)},
+      {"literals then empty runs, data cut after a marker",
+       Repeat(Repeat(Repeat({}, {0x3C}, 60), {0xFF, 0x00}, 30), {0x18, 0xFF}, 1), 100000,
+       Repeat("00111100", 60) + "00011000"},
+      {"count ends inside a long run after many literals",
+       Repeat(Repeat({}, {0x7E}, 50), {0xFF, 0xFF}, 2), 8 * 50 + 1,
+       Repeat("01111110", 50) + Ones(2040)},
+      {"a long run is the last token, data ends before count",
+       Repeat(Repeat({}, {0x7E}, 50), {0x00, 0xC8}, 1), 100000,
+       Repeat("01111110", 50) + Zeros(1600)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,6 +127,64 @@ TEST(GridDecode, RunsOfEveryLengthFillExactly) {
       EXPECT_EQ(d.cells, run + "01010101") << "n " << n;
       EXPECT_TRUE(d.restUntouched);
     }
+  }
+}
+
+// Streams of every kind of token, cut anywhere and decoded with any count,
+// against the plain token-by-token reading of the coding.
+TEST(GridDecode, RandomStreamsMatchAPlainDecoder) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> data;
+    const int tokens = static_cast<int>(next(120));
+    // Some streams have no empty run, some have them here and there.
+    const uint32_t emptyRuns = next(3) == 0 ? 0 : next(8);
+    for (int t = 0; t < tokens; ++t) {
+      const uint32_t kind = next(10);
+      if (kind < 6) {
+        data.push_back(static_cast<uint8_t>(1 + next(254)));
+      } else {
+        data.push_back(next(2) ? 0xFF : 0x00);
+        const uint32_t length = next(20);
+        data.push_back(static_cast<uint8_t>(length < emptyRuns ? 0
+                                            : length < 16      ? 1 + next(4)
+                                            : length < 19      ? 5 + next(30)
+                                                               : 1 + next(255)));
+      }
+    }
+    // The end of the data is where decoding must stop exactly: some streams
+    // end in empty runs followed by a few of the shortest runs.
+    if (next(2)) {
+      data = Repeat(data, {static_cast<uint8_t>(next(2) ? 0xFF : 0x00), 0x00}, 1 + next(4));
+      data = Repeat(data, {static_cast<uint8_t>(next(2) ? 0xFF : 0x00), 0x01}, next(40));
+    }
+    data.resize(data.size() - (data.empty() ? 0 : next(2)));  // may cut a run in two
+    const int32_t count = static_cast<int32_t>(next(4) == 0 ? 100000 : next(3000)) - 8;
+
+    std::string expected;
+    size_t p = 0;
+    do {
+      if (p >= data.size()) break;
+      const uint8_t b = data[p];
+      if (b == 0x00 || b == 0xFF) {
+        if (p + 1 >= data.size()) break;
+        expected += std::string(8 * data[p + 1], b ? '1' : '0');
+        p += 2;
+      } else {
+        for (int k = 7; k >= 0; --k) expected += char('0' + ((b >> k) & 1));
+        p += 1;
+      }
+    } while (static_cast<int64_t>(expected.size()) < count);
+
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Decoded d = Decode(data, count);
+    ASSERT_EQ(d.written, expected.size());
+    ASSERT_EQ(d.cells, expected);
+    ASSERT_TRUE(d.restUntouched);
   }
 }
 
