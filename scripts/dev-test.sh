@@ -10,18 +10,26 @@ tag=$1 preset=$2
 shift 2
 dir=$here/build/$tag-$preset
 export WINEPREFIX=$here/.wine WINEDEBUG=-all
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:99
-  if [ ! -e /tmp/.X11-unix/X99 ]; then
-    setsid Xvfb :99 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-    sleep 1
-  fi
+# A developer may pick a display of their own (DISPLAY=:123), so that focus
+# and input tests of two people never meet on one screen.
+export DISPLAY=${DISPLAY:-:99}
+n=${DISPLAY#:}
+n=${n%%.*}
+if [ ! -e "/tmp/.X11-unix/X$n" ]; then
+  setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 fi
 if [ "$preset" != native ]; then
   setsid wineserver -p >/dev/null 2>&1 </dev/null || true
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 fi
 cd "$here"
-[ -f "$dir/build.ninja" ] || cmake --preset "$preset" -B "$dir" >/dev/null
+# ccache, when installed, lets several work trees share compiled objects.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")} CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+[ -f "$dir/build.ninja" ] || cmake --preset "$preset" -B "$dir" "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 ctest --test-dir "$dir" --output-on-failure "$@"
