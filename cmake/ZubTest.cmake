@@ -33,28 +33,31 @@ function(zub_add_gtest name)
   endif()
 endfunction()
 
-# zub_glob_sources(<out> <dir> <pattern>)
-# The sources of a folder that this target builds. A source whose first line
-# starts with "// Windows only" needs Win32 and is left out of native builds;
-# all others are portable and built everywhere.
+# zub_glob_sources(<out> <dir> <pattern> [WINDOWS_ONLY <file> ...])
+# The sources of a folder that this target builds: every file of <dir> that
+# matches <pattern>, less on a native build the files named after WINDOWS_ONLY
+# (names relative to <dir>). A named file that does not exist stops the
+# configuration, so a renamed source cannot slip into the native build.
 function(zub_glob_sources out dir pattern)
+  cmake_parse_arguments(G "" "" "WINDOWS_ONLY" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${dir}/${pattern})
-  set(kept)
-  foreach(f ${files})
-    file(STRINGS ${f} first LIMIT_COUNT 1)
-    if(first MATCHES "^// Windows only" AND NOT ZUB_WINDOWS)
-      continue()
+  foreach(w ${G_WINDOWS_ONLY})
+    if(NOT EXISTS ${dir}/${w})
+      message(FATAL_ERROR "WINDOWS_ONLY names ${w}, which is not in ${dir}")
     endif()
-    list(APPEND kept ${f})
+    if(NOT ZUB_WINDOWS)
+      list(REMOVE_ITEM files ${dir}/${w})
+    endif()
   endforeach()
-  set(${out} ${kept} PARENT_SCOPE)
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# zub_folder_tests(<folder> LIBS ...): every *_test.cpp of tests/<folder>
-# becomes one test program, <folder>_tests.
+# zub_folder_tests(<folder> LIBS ... [WINDOWS_ONLY <file> ...]): every
+# *_test.cpp of tests/<folder> becomes one test program, <folder>_tests; the
+# files named after WINDOWS_ONLY are left out of native builds.
 function(zub_folder_tests folder)
-  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
-  zub_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} "*_test.cpp")
+  cmake_parse_arguments(F "" "" "LIBS;WINDOWS_ONLY" ${ARGN})
+  zub_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} "*_test.cpp" WINDOWS_ONLY ${F_WINDOWS_ONLY})
   if(srcs)
     zub_add_gtest(${folder}_tests SOURCES ${srcs} LIBS ${F_LIBS})
   endif()

@@ -18,15 +18,15 @@
 namespace editor {
 namespace {
 
-// data/Setting/Default of this source tree. Under Wine an absolute Unix path
-// lies on drive Z:.
+// data/Setting/Default of this source tree (not found through __FILE__, which
+// a compiler cache may make relative). Under Wine an absolute Unix path lies on
+// drive Z:.
 std::filesystem::path SampleFolder() {
-  std::string source = __FILE__;
+  std::string root = ZUB_SOURCE_DIR;
 #ifdef _WIN32
-  if (!source.empty() && source[0] == '/') source = "Z:" + source;
+  if (!root.empty() && root[0] == '/') root = "Z:" + root;
 #endif
-  return std::filesystem::path(source).parent_path().parent_path().parent_path() / "data" /
-         "Setting" / "Default";
+  return std::filesystem::path(root) / "data" / "Setting" / "Default";
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
