@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Brings a fresh Debian machine to the state the build and the tests need:
 # cross compilers, Wine (64-bit and 32-bit), qemu for i386 when the kernel
-# cannot run 32-bit code, Xvfb, a CJK font, pyftpdlib and a Wine prefix.
+# cannot run 32-bit code, Xvfb, a CJK font, the test FTP servers (pyftpdlib,
+# vsftpd), clang with libFuzzer for the fuzz targets, and a Wine prefix.
 # Idempotent: a second run only checks and takes a few seconds.
 set -euo pipefail
 
@@ -15,7 +16,7 @@ need_pkgs=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w6
   binutils-mingw-w64-x86-64 mingw-w64-i686-dev mingw-w64-x86-64-dev
   wine wine64 wine64-preloader qemu-user-static binfmt-support
   xvfb x11-apps imagemagick fonts-wqy-microhei python3-pyftpdlib
-  cmake ninja-build googletest g++ make curl openssl)
+  cmake ninja-build googletest g++ make curl openssl vsftpd clang libclang-rt-dev)
 need_i386=(wine32:i386 wine32-preloader:i386)
 
 missing=()
@@ -27,7 +28,27 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   apt-get update -qq
+  # No package may start its service: vsftpd would take port 21 on every
+  # address, while the tests start their own on 127.0.0.1 with a
+  # configuration of their own. The policy file is ours only if we made it.
+  policy=/usr/sbin/policy-rc.d
+  made_policy=
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy" && chmod 755 "$policy" && made_policy=1
+  fi
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if [ -n "$made_policy" ]; then rm -f "$policy"; fi
+fi
+
+# A vsftpd system service (from an install without the policy above, or a
+# machine that starts services at boot) would hold port 21: stop and disable it.
+if [ -d /run/systemd/system ] && systemctl is-enabled vsftpd >/dev/null 2>&1; then
+  log "disabling the vsftpd system service"
+  systemctl disable --now vsftpd >/dev/null 2>&1 || true
+elif [ -x /etc/init.d/vsftpd ] && /etc/init.d/vsftpd status >/dev/null 2>&1; then
+  log "stopping the vsftpd system service"
+  /etc/init.d/vsftpd stop >/dev/null 2>&1 || true
+  update-rc.d vsftpd disable >/dev/null 2>&1 || true
 fi
 
 # 32-bit x86 ELF (the i386 Wine loader) runs only through qemu on kernels

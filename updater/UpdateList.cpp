@@ -95,6 +95,21 @@ bool IsSafeRelativePath(std::string_view key) {
   return true;
 }
 
+std::string RemoteFileName(std::string_view category, std::string_view key) {
+  std::string remote(category);
+  remote.reserve(category.size() + key.size());
+  for (size_t at = 0; at < key.size();) {
+    size_t length = base::Big5CharLength(key, at);
+    if (length == 1 && key[at] == '\\') {
+      remote += '/';
+    } else {
+      remote.append(key.substr(at, length));
+    }
+    at += length;
+  }
+  return remote;
+}
+
 void MakeDirPath(std::string_view path) {
   // The folders are cut at backslashes that are characters of their own: a
   // Big5 character whose second byte is 0x5C (功, 許) ends no folder name,

@@ -69,6 +69,13 @@ std::filesystem::path Big5Path(std::string_view big5);
 // refuse more.
 bool IsSafeRelativePath(std::string_view key);
 
+// The name the server is asked for to fetch the listed file `key`: the
+// category exactly as written, then the key with "/" between folder names.
+// FTP servers on Windows take "/" as well as "\"; most others take "/" only
+// and would look for one file whose name holds a backslash. The key is cut
+// by Big5 characters: a second byte 0x5C (功, 許) stays as it is.
+std::string RemoteFileName(std::string_view category, std::string_view key);
+
 // Creates, relative to the current folder, every missing folder level of
 // `path`, a folder path that ends with "\". A rest after the last "\" is
 // ignored. Failures are passed over: the download into the folder fails

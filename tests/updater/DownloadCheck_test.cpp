@@ -115,7 +115,7 @@ TEST_F(DownloadCheck, AGoodFileReplacesTheOldOneOrTakesAnEmptyPlace) {
   ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, cwd), 0u);
   const Case cases[] = {
       {"files/main.dat", "main.dat", Scratch("main.dat"), "old main program"},
-      {"files/Script\\a.zub", "Script\\a.zub", Scratch("a.zub"), std::nullopt},
+      {"files/Script/a.zub", "Script\\a.zub", Scratch("a.zub"), std::nullopt},
       {"files/empty.dat", "empty.dat", Scratch("empty.dat"), "not empty before"},
       // The update list's target is absolute: the updater's folder.
       {"files/update.ini", "update.ini", std::string(cwd) + "\\" + Scratch("update.ini"),
@@ -270,7 +270,7 @@ TEST_F(DownloadCheck, AManifestWithCrlfLineEndsStillVerifies) {
   ASSERT_TRUE(LoadVerificationData(crlf, kGoodKey)) << updater::LastCheckError();
   const std::string target = Scratch("a.zub");
   WriteAll(ReceivingPath(target), Served("Script\\a.zub"));
-  EXPECT_EQ(RaisedBy<base::Error>("files/Script\\a.zub", target), "(installed)");
+  EXPECT_EQ(RaisedBy<base::Error>("files/Script/a.zub", target), "(installed)");
 }
 
 TEST_F(DownloadCheck, ATargetThatCannotBeReplacedKeepsItsContent) {
@@ -326,7 +326,7 @@ TEST_F(DownloadCheck, Big5NamesBecomeTheRightWidePaths) {
   ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
   const std::string content = "五個字節\n";  // what the fixture serves under this name
   WriteAll(ReceivingPath(target), content);
-  EXPECT_EQ(RaisedBy<base::Error>("files/地圖\\許功蓋.dat", target), "(installed)");
+  EXPECT_EQ(RaisedBy<base::Error>("files/地圖/許功蓋.dat", target), "(installed)");
   EXPECT_EQ(ReadAll(target), content);
   EXPECT_TRUE(
       GetFileAttributesW((Wide(kScratch) + L"\\\u5730\u5716\\\u8a31\u529f\u84cb.dat").c_str()) !=
@@ -335,8 +335,8 @@ TEST_F(DownloadCheck, Big5NamesBecomeTheRightWidePaths) {
   // A Big5 target that fails: no file of that name afterwards.
   const std::string missing = folder + "\\說話.dat";
   WriteAll(ReceivingPath(missing), content + "x");
-  EXPECT_EQ(RaisedBy<DownloadCheckError>("files/地圖\\許功蓋.dat", missing),
-            "Download check failed for files/地圖\\許功蓋.dat: size 10 bytes, the manifest says 9");
+  EXPECT_EQ(RaisedBy<DownloadCheckError>("files/地圖/許功蓋.dat", missing),
+            "Download check failed for files/地圖/許功蓋.dat: size 10 bytes, the manifest says 9");
   EXPECT_FALSE(Exists(missing));
   EXPECT_FALSE(Exists(ReceivingPath(missing)));
 }

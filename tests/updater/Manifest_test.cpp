@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "updater/UpdateList.h"
+
 namespace {
 
 using updater::FromHex;
@@ -187,19 +189,23 @@ TEST(PublishedManifest, ListsEveryServedFileUnderTheCategory) {
   Manifest manifest = Manifest::Parse(split.signedText);
   EXPECT_EQ(manifest.Size(), 5u);  // the manifest does not list itself
 
+  // Each file under the name the run asks for: the category, then the
+  // update-list key with "/" between folder names.
   struct Case {
-    const char* name;
+    const char* key;
     uint64_t size;
   };
   const Case cases[] = {
-      {"files/update.ini", 39}, {"files/main.dat", 256003},    {"files/Script\\a.zub", 11},
-      {"files/empty.dat", 0},   {"files/地圖\\許功蓋.dat", 9},
+      {"update.ini", 39}, {"main.dat", 256003},    {"Script\\a.zub", 11},
+      {"empty.dat", 0},   {"地圖\\許功蓋.dat", 9},
   };
   for (const Case& c : cases) {
-    const updater::ManifestEntry* entry = manifest.Find(c.name);
-    ASSERT_NE(entry, nullptr) << c.name;
-    EXPECT_EQ(entry->size, c.size) << c.name;
+    const std::string name = updater::RemoteFileName("files/", c.key);
+    const updater::ManifestEntry* entry = manifest.Find(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->size, c.size) << name;
   }
+  EXPECT_EQ(manifest.Find("files/Script\\a.zub"), nullptr);
   EXPECT_EQ(updater::ToHex(manifest.Find("files/empty.dat")->digest),
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }

@@ -368,6 +368,29 @@ TEST_F(UpdaterFilesTest, Big5PathsBecomePlatformPaths) {
   EXPECT_EQ(updater::LocalFileSize("Data\\許功能.dat"), 1);
 }
 
+TEST(RemoteFileName, PutsTheCategoryBeforeTheKeyWithSlashesBetweenFolders) {
+  struct Case {
+    const char* category;
+    const char* key;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"files/", "main.dat", "files/main.dat"},
+      {"Tavrin", "Script\\a.zub", "TavrinScript/a.zub"},  // the category exactly as written
+      {"", "a\\b\\c.zub", "a/b/c.zub"},
+      {"files/", "Script/a.zub", "files/Script/a.zub"},
+      {"C\\", "x\\y", "C\\x/y"},  // the publisher's category is not converted
+      // 許 and 功 end in 0x5C: those bytes stay, the separators after them change.
+      {"files/", "地圖\\許功蓋.dat", "files/地圖/許功蓋.dat"},
+      {"files/", "功\\許\\", "files/功/許/"},
+      // A lead byte at the very end stands alone.
+      {"", "a\\\xA5", "a/\xA5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(updater::RemoteFileName(c.category, c.key), c.want) << c.category << c.key;
+  }
+}
+
 TEST_F(UpdaterFilesTest, MakeDirPathCreatesEveryMissingLevel) {
   fs::create_directory("a");
   updater::MakeDirPath("a\\b\\c\\");

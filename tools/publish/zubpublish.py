@@ -10,7 +10,7 @@
       Writes the signed manifest of FOLDER, the folder of update files as the
       FTP server serves them below the category: every file, update.ini
       included, is listed under PREFIX followed by its path below FOLDER with
-      backslashes between folder names (the form of the update list's keys).
+      "/" between folder names, the name the updater asks the server for.
       The manifest goes to FOLDER/update.manifest unless --output says
       otherwise.
 
@@ -81,7 +81,10 @@ def manifest_lines(folder, category, output):
             relative = os.path.relpath(path, root)
             if relative == MANIFEST_NAME:
                 fail("FOLDER holds a file named update.manifest, the manifest's own name")
-            key = relative.replace(os.sep.encode(), b"\\")
+            # The updater asks for "/" between folder names, whatever the
+            # update list's keys use. Only a separator of this system is
+            # converted: on POSIX a 0x5C byte is part of a (Big5) name.
+            key = relative.replace(os.sep.encode(), b"/")
             remote = category + key
             if b"\n" in remote or b"\r" in remote:
                 fail("a file name holds a line break: %r" % remote)
