@@ -14,20 +14,10 @@
 #include "editor/FormText.h"
 #include "editor/NpcList.h"
 #include "editor/TurnZub.h"
+#include "tests/common/SampleFolder.h"
 
 namespace editor {
 namespace {
-
-// data/Setting/Default of this source tree (not found through __FILE__, which
-// a compiler cache may make relative). Under Wine an absolute Unix path lies on
-// drive Z:.
-std::filesystem::path SampleFolder() {
-  std::string root = ZUB_SOURCE_DIR;
-#ifdef _WIN32
-  if (!root.empty() && root[0] == '/') root = "Z:" + root;
-#endif
-  return std::filesystem::path(root) / "data" / "Setting" / "Default";
-}
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
