@@ -7,7 +7,7 @@ produces, from the game data below:
   editor/FormText.cpp                 maps, world-map entries, cities, popup texts
   data/Setting/Default/npcs.ini       the sample NPC list (Big5, CR/LF)
   data/Setting/Default/scrhelp.txt    the command help (Big5, CR/LF)
-  tools/gentables/hidden_map_ids.txt  the maps that the map picker's list never offers
+  editor/MapPickTables.cpp            the map picker's areas and the maps its list never offers
 
 Every count and width rule of the tables is checked here before anything is
 written, so a change of the data that breaks one stops the script. Text is
@@ -199,6 +199,63 @@ HIDDEN = (
 )
 
 
+# The areas of the world-map picture, one per entry of the world-map table and
+# in its order: (left, top, width, height) in pixels of the picture. A point
+# on an area's bottom edge is inside it, one on its right edge is not; where
+# two areas share pixels the earlier entry wins. The top-left corner (the
+# picker's labels), the strip at the top right (its hint and its button) and
+# the spot at (8, 352) where the picker names the western coast stay free.
+WORLD_RECTS = [
+    # 1-9: the frozen north; the city's area and the one below it share y = 44.
+    (386, 2, 40, 42), (386, 44, 40, 40), (346, 50, 40, 38), (426, 4, 38, 40),
+    (426, 76, 40, 40), (346, 88, 40, 40), (386, 84, 40, 40), (306, 56, 40, 38),
+    (426, 116, 36, 36),
+    # 10-20: the royal capital in the middle of the continent.
+    (266, 196, 42, 42), (266, 238, 40, 40), (266, 278, 40, 40), (226, 258, 40, 40),
+    (308, 196, 40, 40), (348, 176, 40, 40), (348, 216, 40, 40), (266, 156, 40, 40),
+    (266, 116, 40, 40), (306, 236, 38, 38), (226, 218, 40, 40),
+    # 21-29: the iron hills in the east.
+    (520, 120, 40, 40), (480, 80, 40, 40), (520, 80, 40, 40), (560, 80, 40, 40),
+    (560, 120, 40, 40), (600, 100, 40, 40), (480, 120, 40, 40), (480, 160, 40, 40),
+    (520, 160, 38, 38),
+    # 30-39: the misty forest east of the mountain range.
+    (186, 96, 40, 40), (146, 56, 40, 40), (186, 56, 40, 40), (226, 56, 40, 40),
+    (226, 96, 40, 40), (146, 96, 40, 40), (146, 136, 40, 40), (186, 136, 40, 40),
+    (226, 136, 40, 40), (266, 80, 29, 30),
+    # 40-52: the southern desert.
+    (360, 400, 40, 40), (320, 400, 40, 40), (280, 400, 40, 40), (280, 440, 40, 40),
+    (320, 440, 40, 40), (360, 440, 40, 40), (400, 440, 40, 40), (440, 440, 40, 40),
+    (440, 400, 40, 40), (400, 400, 40, 40), (360, 360, 40, 40), (480, 448, 40, 44),
+    (320, 360, 40, 40),
+    # 53-60: the amber fields in the west.
+    (106, 206, 40, 40), (66, 206, 40, 40), (66, 166, 40, 40), (106, 166, 40, 40),
+    (146, 186, 40, 40), (146, 226, 40, 40), (106, 246, 40, 40), (66, 246, 40, 40),
+    # 61-68: the star plains in the east.
+    (560, 240, 40, 40), (560, 200, 40, 40), (600, 220, 40, 40), (520, 200, 40, 40),
+    (520, 240, 40, 40), (520, 280, 40, 40), (560, 280, 40, 40), (600, 260, 40, 40),
+    # 69-78: swamp, old battlefield, giants' canyon and ruins towards the south-east.
+    (388, 206, 40, 40), (428, 226, 40, 40), (388, 246, 40, 40), (440, 300, 40, 40),
+    (480, 320, 40, 40), (520, 340, 40, 40), (560, 360, 40, 40), (519, 416, 40, 40),
+    (559, 406, 40, 41), (599, 406, 41, 41),
+    # 79-81: the mountain range, three areas of one map, south to north.
+    (104, 124, 42, 39), (106, 84, 40, 39), (105, 43, 40, 39),
+    # 82-89: the western coast and its port.
+    (0, 368, 40, 42), (40, 368, 40, 40), (40, 408, 40, 40), (0, 410, 40, 40),
+    (0, 450, 40, 40), (40, 448, 40, 40), (80, 448, 40, 40), (80, 408, 40, 40),
+    # 90-95: the old road and its relay stations towards the desert.
+    (120, 420, 40, 40), (160, 400, 40, 40), (200, 380, 40, 40), (240, 360, 40, 40),
+    (160, 440, 40, 40), (240, 400, 40, 40),
+]
+
+# Where the picker's own texts lie over the picture (left, top, width,
+# height); no area may reach into them.
+PICKER_TEXTS = [(22, 6, 41, 21), (72, 8, 145, 13), (72, 24, 129, 17), (191, 37, 156, 13),
+                (488, 20, 110, 20), (448, 48, 169, 24), (8, 352, 90, 14)]
+
+# The region that the picker's label at (8, 352) names.
+WEST_REGION_NAME = "西方翡翠海岸"
+
+
 def build_maps():
     """MapIds/MapNames rows in table order, with a group heading per block."""
     groups = []  # (heading, rows)
@@ -274,6 +331,18 @@ def check(groups, world):
         indoor = {m for m, _ in REGIONS[c]["indoor"]}
         assert {i for i in ids if i.startswith(p)} == indoor, c
 
+    assert len(WORLD_RECTS) == 95
+    for k, (x, y, w, h) in enumerate(WORLD_RECTS):
+        assert 0 <= x and x + w <= 640 and 2 <= y and y + h <= 492, k + 1
+        assert 29 <= w <= 42 and 30 <= h <= 44, k + 1
+        for tx, ty, tw, th in PICKER_TEXTS:
+            assert x + w <= tx or tx + tw <= x or y + h < ty or ty + th <= y, k + 1
+    telling = {1: (386, 2, 40, 42), 2: (386, 44, 40, 40), 78: (599, 406, 41, 41),
+               79: (104, 124, 42, 39), 80: (106, 84, 40, 39), 81: (105, 43, 40, 39),
+               82: (0, 368, 40, 42)}
+    for n, r in telling.items():
+        assert WORLD_RECTS[n - 1] == r, n
+    assert min(x for x, _, _, _ in WORLD_RECTS) == 0 == WORLD_RECTS[81][0]
     assert len(hidden) == 63 and len(set(hidden)) == 63
     assert all(h in ids and h not in world and len(h) <= 11 for h in hidden)
     listed = [(i, n) for i, n in rows if i not in world and i not in hidden]
@@ -375,6 +444,39 @@ def cpp_source(groups, world):
     w("  }")
     w("  return -1;")
     w("}")
+    w("")
+    w("}  // namespace editor")
+    return "\n".join(out) + "\n"
+
+
+# ---------------------------------------------------------------------------
+# The map picker's tables.
+
+def map_pick_source():
+    out = []
+    w = out.append
+    w("// The map picker's game data: the area of each entry of the world-map")
+    w("// picture, and the maps that its list of other maps never offers.")
+    w("//")
+    w("// Generated by tools/gentables/gentables.py together with the picture's")
+    w("// tables; change the rows there and run it again.")
+    w('#include "editor/MapPick.h"')
+    w("")
+    w("namespace editor {")
+    w("")
+    w("// clang-format off")
+    w("constinit const std::array<WorldMapRect, WorldMapCount> WorldMapRects = {{")
+    for k, (x, y, wd, h) in enumerate(WORLD_RECTS):
+        w(f"    {{{x}, {y}, {wd}, {h}}},  // {k + 1}")
+    w("}};")
+    w("")
+    w("constinit const std::array<std::string_view, HiddenMapCount> HiddenMapIds = {")
+    for i, _ in HIDDEN:
+        w(f'    "{i}",')
+    w("};")
+    w("// clang-format on")
+    w("")
+    w(f'const std::string_view WestRegionName = "{WEST_REGION_NAME}";')
     w("")
     w("}  // namespace editor")
     return "\n".join(out) + "\n"
@@ -674,15 +776,15 @@ def main():
     help_text = help_lines(templates)
     check_help(help_text, templates)
 
-    cpp = os.path.join(ROOT, "editor", "FormText.cpp")
-    with open(cpp, "w", encoding="utf-8") as f:
-        f.write(cpp_source(groups, world))
-    if shutil.which("clang-format"):
-        subprocess.run(["clang-format", "-i", cpp], check=True)
+    for name, text in (("FormText.cpp", cpp_source(groups, world)),
+                       ("MapPickTables.cpp", map_pick_source())):
+        cpp = os.path.join(ROOT, "editor", name)
+        with open(cpp, "w", encoding="utf-8") as f:
+            f.write(text)
+        if shutil.which("clang-format"):
+            subprocess.run(["clang-format", "-i", cpp], check=True)
     write_big5(os.path.join(ROOT, "data", "Setting", "Default", "npcs.ini"), npc_lines())
     write_big5(os.path.join(ROOT, "data", "Setting", "Default", "scrhelp.txt"), help_text)
-    with open(os.path.join(ROOT, "tools", "gentables", "hidden_map_ids.txt"), "w") as f:
-        f.write("\n".join(i for i, _ in HIDDEN) + "\n")
     return 0
 
 
