@@ -13,6 +13,7 @@
 
 #include "editor/FormText.h"
 #include "editor/NpcList.h"
+#include "editor/Palette.h"
 #include "editor/TurnZub.h"
 #include "tests/common/SampleFolder.h"
 
@@ -126,6 +127,31 @@ TEST(SampleHelpFile, EveryTemplateFindsItsOwnSection) {
     int shown = 0;
     for (++i; i < lines.size() && !lines[i].starts_with("'"); ++i) shown += !lines[i].empty();
     EXPECT_GT(shown, 0) << tmpl;
+  }
+}
+
+// A click on a palette row shows, through the help reader, the lines that the
+// file holds under the header of exactly the row's own command.
+TEST(SampleHelpFile, EveryPaletteRowShowsItsCommandsSection) {
+  std::filesystem::path path = SampleFolder() / "scrhelp.txt";
+  std::vector<std::string> lines = CrLfLines(ReadBytes(path));
+  for (PalettePage page : {PalettePage::Walk, PalettePage::Dlg, PalettePage::If, PalettePage::Ctrl,
+                           PalettePage::Other}) {
+    const PaletteGridData& grid = PaletteGrid(page);
+    for (int32_t r = 1; r < grid.RowCount(); ++r) {
+      std::string header = "'" + std::string(HelpKeyText(grid.HelpKeys[r]));
+      auto own = std::find(lines.begin(), lines.end(), header);
+      ASSERT_NE(own, lines.end()) << header;
+      std::vector<std::string> expected;
+      for (++own; own != lines.end() && !own->starts_with("'"); ++own) {
+        if (!own->empty()) expected.push_back(*own);
+      }
+      std::vector<std::string> shown;
+      ReadHelpSection(path, HelpKeyText(grid.HelpKeys[r]),
+                      [&](std::string_view line) { shown.emplace_back(line); });
+      EXPECT_EQ(shown, expected) << grid.Texts[r];
+      EXPECT_FALSE(shown.empty()) << grid.Texts[r];
+    }
   }
 }
 

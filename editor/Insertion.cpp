@@ -1,0 +1,118 @@
+#include "editor/Insertion.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "base/Big5Text.h"
+#include "editor/TurnZub.h"
+
+namespace editor {
+
+namespace {
+
+constexpr std::string_view kCondition = "如果";
+constexpr std::string_view kJump = "跳轉";
+constexpr std::string_view kThenWord = "那么";
+constexpr std::string_view kElseWord = "否則";
+
+std::string& LastTemplateStore() {
+  static std::string tmpl;
+  return tmpl;
+}
+
+}  // namespace
+
+const std::string& LastTemplate() {
+  return LastTemplateStore();
+}
+void SetLastTemplate(std::string_view tmpl) {
+  LastTemplateStore() = tmpl;
+}
+
+std::string ReplaceAll(std::string_view source, std::string_view find,
+                       std::string_view replacement) {
+  if (find.empty()) return std::string(source);
+  std::string result;
+  size_t from = 0;
+  for (size_t at; (at = base::FindBytes(source, find, from)) != std::string_view::npos;
+       from = at + find.size()) {
+    result.append(source.substr(from, at - from));
+    result.append(replacement);
+  }
+  result.append(source.substr(from));
+  return result;
+}
+
+std::string ExpandPlaceholders(std::string_view tmpl, const PlaceholderValues& values) {
+  const std::array<std::pair<std::string_view, const std::string*>, 6> steps = {{
+      {"%map%", &values.Map},
+      {"%maprem%", &values.MapRem},
+      {"%x%", &values.X},
+      {"%y%", &values.Y},
+      {"%item%", &values.Item},
+      {"%npc%", &values.Npc},
+  }};
+  std::string result(tmpl);
+  for (const auto& [placeholder, value] : steps) result = ReplaceAll(result, placeholder, *value);
+  return result;
+}
+
+LineLabelScan ScanLineLabels(std::span<const std::string> lines) {
+  LineLabelScan scan;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int32_t label = GetLineNo(lines[i]);
+    if (label < 0) {
+      scan.BadLine = i;
+      return scan;
+    }
+    scan.MaxLabel = std::max(scan.MaxLabel, label);
+  }
+  return scan;
+}
+
+int64_t NextLineLabel(int32_t maxLabel) {
+  return (int64_t{maxLabel} / 10 + 1) * 10;
+}
+
+std::string LabelColumn(int64_t label) {
+  std::string column = std::to_string(label);
+  column.resize(std::max<size_t>(column.size() + 1, 5), ' ');
+  return column;
+}
+
+AppendedLine BuildAppendedLine(std::string_view statement, int32_t maxLabel, BranchState state) {
+  AppendedLine line;
+  line.LabelColumn = LabelColumn(NextLineLabel(maxLabel));
+  line.StateAfter = state;
+  if (base::StartsWith(statement, kCondition)) {
+    line.Body = statement;
+    line.StateAfter = BranchState::Then;
+  } else {
+    if (state == BranchState::Then) line.Body = kThenWord;
+    if (state == BranchState::Else) line.Body = kElseWord;
+    line.Body += statement;
+    if (base::StartsWith(statement, kJump)) line.StateAfter = BranchState::Normal;
+  }
+  line.Comment = IsBlankOrComment(line.Body);
+  return line;
+}
+
+RefreshPlan PlanRefresh(std::span<const std::string> lines, std::string_view lastTemplate,
+                        const std::optional<std::string>& lastWritten,
+                        const PlaceholderValues& values) {
+  RefreshPlan plan;
+  if (lines.empty() || lastTemplate.empty()) return plan;
+  if (!lastWritten || lines.back() != *lastWritten) return plan;
+  LineLabelScan scan = ScanLineLabels(lines.first(lines.size() - 1));
+  if (scan.BadLine) {
+    plan.What = RefreshPlan::ReportBadLabel;
+    plan.BadLine = *scan.BadLine;
+    return plan;
+  }
+  plan.What = RefreshPlan::Replace;
+  plan.Statement = ExpandPlaceholders(lastTemplate, values);
+  return plan;
+}
+
+}  // namespace editor
