@@ -1,10 +1,12 @@
 // Windows only: the editor's program start: the application, the main
-// window (which loads the NPC list as it is created), the message loop.
+// window (which loads the NPC list as it is created), the map picker (which
+// loads the world-map picture and its list of other maps), the message loop.
 #include <windows.h>
 
 #include <exception>
 
 #include "editor/EditMain.h"
+#include "editor/LookMap.h"
 #include "ui/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -12,6 +14,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.Initialize();
   try {
     app.CreateForm<editor::TFrmMain>();
+    // Lives until the program ends; each use shows it modally again.
+    app.CreateForm<editor::TFrmLookMap>();
     app.Run();
   } catch (...) {
     app.HandleException(std::current_exception());

@@ -1,0 +1,164 @@
+// Windows only: the map picker created for real (hidden) in the test
+// program's folder, which stands in for the product folder: start-up with and
+// without the picture, hovering, both kinds of pick, the list, and the result
+// fields across modal runs played by a recording responder.
+#include "editor/LookMap.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "ui/Files.h"
+#include "ui/RecordingResponder.h"
+
+namespace editor {
+namespace {
+
+class Picker : public ::testing::Test {
+ protected:
+  void SetUp() override { form_ = ui::NewForm<TFrmLookMap>(); }
+  TFrmLookMap& form() { return *form_; }
+
+  // The fields and labels that a hover sets, in one text for comparisons.
+  std::string Marked() {
+    const ui::Rect& frame = form().Shape1.Bounds();
+    return std::to_string(form().PickedNo) + " " + form().PickedMapId.Str() + " " +
+           form().PickedMapName.Str() + " | " + form().lblcityno.Caption() + " " +
+           form().lblcityname.Caption() + " " + form().lblcityrem.Caption() + " | " +
+           std::to_string(frame.left) + "," + std::to_string(frame.top) + "," +
+           std::to_string(frame.width) + "," + std::to_string(frame.height);
+  }
+
+  ui::RecordingResponder person_;
+  ui::FormPtr<TFrmLookMap> form_;
+};
+
+TEST_F(Picker, StartsWithTheListOfOtherMapsAndNothingPicked) {
+  EXPECT_EQ(FrmLookMap, &form());
+  EXPECT_EQ(form().Caption(), "選擇地圖");
+  EXPECT_EQ(form().ClientWidth(), 650);
+  EXPECT_EQ(form().ClientHeight(), 506);
+  EXPECT_EQ(form().SmMapPath, ui::ProgramFolder() + "setting\\default\\smmap.bmp");
+  // No picture in the test's folder: no message, the list is filled all the same.
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_EQ(form().ListBox1.Count(), 253);
+  EXPECT_EQ(form().ListBox1.Items(), OtherMapsRows());
+  EXPECT_FALSE(form().ListBox1.Visible());
+  EXPECT_EQ(form().ListBox1.ItemHeight(), 12);
+  EXPECT_EQ(form().btnother.Caption(), "點擊此處選擇其它地圖...");
+  EXPECT_EQ(form().PickedNo, 0);
+  EXPECT_EQ(form().Picked, 0);
+  EXPECT_TRUE(form().PickedMapId.Empty());
+  EXPECT_EQ(form().Shape1.Bounds(), (ui::Rect{28, 50, 40, 42}));
+  EXPECT_EQ(form().lblshape.Bounds(), (ui::Rect{32, 51, 35, 40}));
+}
+
+TEST_F(Picker, HoverMarksTheAreaUnderThePointerAndKeepsItOutsideEveryArea) {
+  struct Case {
+    int x, y;
+    std::string marked;
+  };
+  const Case cases[] = {
+      // y = 44 lies in entries 1 and 2: entry 1 is marked.
+      {400, 44, "1 frostpk 霜峰雪城 | 1 frostpk 霜峰雪城 | 386,2,40,42"},
+      {400, 45, "2 frp_fld01 冰封雪原 | 2 frp_fld01 冰封雪原 | 386,44,40,40"},
+      // Outside every area: nothing changes.
+      {2, 2, "2 frp_fld01 冰封雪原 | 2 frp_fld01 冰封雪原 | 386,44,40,40"},
+      // The right edge of entry 78 is outside it, its bottom edge inside.
+      {640, 420, "2 frp_fld01 冰封雪原 | 2 frp_fld01 冰封雪原 | 386,44,40,40"},
+      {639, 447, "78 ruins_03 廢墟之城 | 78 ruins_03 廢墟之城 | 599,406,41,41"},
+      // Three areas of one map.
+      {110, 130, "79 dragonspn 龍脊山脈 | 79 dragonspn 龍脊山脈 | 104,124,42,39"},
+      {110, 90, "80 dragonspn 龍脊山脈 | 80 dragonspn 龍脊山脈 | 106,84,40,39"},
+      {110, 50, "81 dragonspn 龍脊山脈 | 81 dragonspn 龍脊山脈 | 105,43,40,39"},
+      {0, 368, "82 jadeport 翡翠港 | 82 jadeport 翡翠港 | 0,368,40,42"},
+  };
+  for (const Case& c : cases) {
+    form().Image1MouseMove(c.x, c.y);
+    EXPECT_EQ(Marked(), c.marked) << "at " << c.x << ", " << c.y;
+    EXPECT_EQ(form().Picked, 0) << "hovering picks nothing";
+  }
+  EXPECT_EQ(form().lblshape.Bounds(), (ui::Rect{1, 369, 38, 40}));
+}
+
+TEST_F(Picker, DoubleClickOnTheFramePicksTheHoveredAreaOnlyAfterAHover) {
+  form().lblshapeDblClick();  // before any hover
+  EXPECT_EQ(form().Picked, 0);
+
+  form().Image1MouseMove(120, 100);
+  form().lblshapeDblClick();
+  EXPECT_EQ(form().Picked, -1);
+  EXPECT_EQ(form().PickedNo, 80);
+  EXPECT_EQ(form().PickedMapId.View(), "dragonspn");
+  EXPECT_EQ(form().PickedMapName.View(), "龍脊山脈");  // no parentheses
+}
+
+TEST_F(Picker, TheButtonShowsAndHidesTheListKeepingItsRow) {
+  form().btnotherClick();
+  EXPECT_TRUE(form().ListBox1.Visible());
+  EXPECT_EQ(form().btnother.Caption(), "關閉");
+  form().ListBox1.SetItemIndex(200);
+  form().btnotherClick();
+  EXPECT_FALSE(form().ListBox1.Visible());
+  EXPECT_EQ(form().btnother.Caption(), "點擊此處選擇其它地圖...");
+  form().btnotherClick();
+  EXPECT_EQ(form().ListBox1.ItemIndex(), 200);
+}
+
+TEST_F(Picker, APickFromTheListCutsTheRowAndForgetsTheHoveredArea) {
+  form().ListBox1DblClick();  // no row selected
+  EXPECT_EQ(form().Picked, 0);
+
+  form().Image1MouseMove(400, 10);
+  const auto& rows = form().ListBox1.Items();
+  int row = static_cast<int>(
+      std::find(rows.begin(), rows.end(), "lostelf1 (被遺忘的精靈王國地下遺跡第1層)") -
+      rows.begin());
+  ASSERT_LT(row, 253);
+  form().ListBox1.SetItemIndex(row);
+  form().ListBox1DblClick();
+  EXPECT_EQ(form().Picked, -1);
+  EXPECT_EQ(form().PickedNo, 0);
+  EXPECT_EQ(form().PickedMapId.View(), "lostelf1");
+  // 24 bytes: the parenthesis and 11 characters, then the lead byte of 跡.
+  EXPECT_EQ(form().PickedMapName.View(), std::string("(被遺忘的精靈王國地下遺") + "跡"[0]);
+  // The frame and the labels stay on the hovered area.
+  EXPECT_EQ(form().lblcityno.Caption(), "1");
+  EXPECT_EQ(form().Shape1.Bounds(), (ui::Rect{386, 2, 40, 42}));
+
+  // The frame picks nothing again until the pointer hovers an area.
+  form().Picked = 0;
+  form().lblshapeDblClick();
+  EXPECT_EQ(form().Picked, 0);
+  form().Image1MouseMove(400, 60);
+  form().lblshapeDblClick();
+  EXPECT_EQ(form().Picked, -1);
+  EXPECT_EQ(form().PickedNo, 2);
+}
+
+TEST_F(Picker, EachModalRunStartsUnpickedAndKeepsTheRestOfTheLastRun) {
+  // First run: the person hovers an area and double-clicks its frame.
+  person_.onModal = [&](ui::Form&) {
+    form().Image1MouseMove(20, 380);
+    form().lblshapeDblClick();
+    return form().ModalResult();
+  };
+  form().ShowModal();
+  EXPECT_EQ(form().Picked, -1);
+  EXPECT_EQ(form().PickedNo, 82);
+
+  // Second run: hovering elsewhere and the close box pick nothing.
+  person_.onModal = [&](ui::Form&) {
+    form().Image1MouseMove(120, 60);
+    SendMessageW(form().Handle(), WM_CLOSE, 0, 0);
+    return form().ModalResult();
+  };
+  form().ShowModal();
+  EXPECT_EQ(form().Picked, 0);
+  EXPECT_EQ(form().PickedNo, 81);  // the last hover still shows
+  EXPECT_EQ(person_.modalCaptions, (std::vector<std::string>{"選擇地圖", "選擇地圖"}));
+}
+
+}  // namespace
+}  // namespace editor
