@@ -140,8 +140,7 @@ void Application::Run() {
   while (!terminated_) {
     BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    Dispatch(msg);
   }
   terminated_ = true;
   // Forms are freed newest first, each told before it goes.
@@ -160,9 +159,44 @@ void Application::ProcessMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    Dispatch(msg);
   }
+}
+
+void Application::Dispatch(MSG& msg) {
+  if (PreTranslate(msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+// True when the message has been dealt with here. IsDialogMessage is not
+// used: it would take Enter and Escape from the controls, and it puts
+// multi-line edits into a dialog mode in which Escape closes their parent.
+bool Application::PreTranslate(MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
+  if (!form) return false;
+  if (form->KeyPreview() && msg.hwnd != root) {
+    WORD key = static_cast<WORD>(msg.wParam);
+    form->KeyDown(key, Control::KeyShiftState());
+    if (key == 0) return true;
+    msg.wParam = key;
+  }
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0) {
+    return false;
+  }
+  // The wrapper of the focused window (which may be a window inside it).
+  Control* focused = nullptr;
+  HWND window = msg.hwnd;
+  for (; window && window != root; window = GetParent(window)) {
+    if ((focused = Control::FromHandle(window))) break;
+  }
+  if (focused && focused->WantTabs()) return false;
+  HWND next =
+      GetNextDlgTabItem(root, focused ? focused->Handle() : nullptr, GetKeyState(VK_SHIFT) < 0);
+  if (next) SetFocus(next);
+  return true;
 }
 
 void Application::Terminate() {

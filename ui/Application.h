@@ -44,6 +44,12 @@ class Application {
   void ProcessMessages();
   // Ends the message loop.
   void Terminate();
+  // One step of every message loop (Run, ProcessMessages, modal runs): Tab
+  // and Shift+Tab move the focus between the tab stops of a form (unless the
+  // focused control wants tabs), a form that previews keys sees each key
+  // first, and everything else, Enter and Escape included, goes to its
+  // window as Win32 delivers it.
+  void Dispatch(MSG& msg);
   bool Terminated() const { return terminated_; }
 
   // The caption of the default error box; the program's name by default.
@@ -78,6 +84,7 @@ class Application {
   Application();
   ~Application();
   void Adopt(std::unique_ptr<Form> form);
+  bool PreTranslate(MSG& msg);
 
   bool initialized_ = false;
   bool terminated_ = false;

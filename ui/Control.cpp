@@ -3,10 +3,13 @@
 #include "ui/Control.h"
 
 #include <windowsx.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <algorithm>
 
 #include "ui/Application.h"
+#include "ui/Text.h"
 
 namespace ui {
 
@@ -21,6 +24,33 @@ RECT ToRECT(const Rect& r) {
 const Font& DefaultFont() {
   static const Font font;
   return font;
+}
+
+std::string SystemMessage(DWORD code) {
+  wchar_t* text = nullptr;
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message = text ? text : L"";
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) {
+    message.pop_back();
+  }
+  return Narrow(message) + " (" + std::to_string(code) + ")";
+}
+
+ShiftState MouseShiftState(WPARAM wp) {
+  ShiftState shift = Control::KeyShiftState() & ssAlt;
+  if (wp & MK_SHIFT) shift |= ssShift;
+  if (wp & MK_CONTROL) shift |= ssCtrl;
+  if (wp & MK_LBUTTON) shift |= ssLeft;
+  if (wp & MK_RBUTTON) shift |= ssRight;
+  if (wp & MK_MBUTTON) shift |= ssMiddle;
+  return shift;
+}
+
+bool IsMouseMessage(UINT msg) {
+  return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK;
 }
 
 }  // namespace
@@ -48,8 +78,9 @@ Control::~Control() {
     if (parent_->pressed_ == this) parent_->pressed_ = nullptr;
     if (!hwnd_) InvalidateParentArea();
   }
+  // The windows must not reach this half-destroyed object any more.
+  for (HWND window : hooked_) RemoveWindowSubclass(window, SubclassProc, 0);
   if (hwnd_) {
-    // The window must not reach this half-destroyed object any more.
     RemovePropW(hwnd_, kControlProp);
     DestroyWindow(hwnd_);
   }
@@ -63,14 +94,144 @@ void Control::CreateHandle(DWORD exStyle, const wchar_t* className, DWORD style,
                            const std::wstring& text) {
   App().Initialize();
   HWND parentWindow = parent_ ? parent_->hwnd_ : nullptr;
-  if (parentWindow) style |= WS_CHILD;
+  HMENU id = nullptr;
+  if (parentWindow) {
+    style |= WS_CHILD;
+    // Set before the window exists: an owner-drawn list asks its parent for
+    // its item height, by this id, inside CreateWindowEx.
+    id_ = parent_->nextChildId_++;
+    id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_));
+  }
   if (visible_) style |= WS_VISIBLE;
-  hwnd_ = CreateWindowExW(exStyle, className, text.c_str(), style, bounds_.left, bounds_.top,
-                          bounds_.width, bounds_.height, parentWindow, nullptr, App().Instance(),
-                          nullptr);
+  hwnd_ =
+      CreateWindowExW(exStyle, className, text.c_str(), style, bounds_.left, bounds_.top,
+                      bounds_.width, bounds_.height, parentWindow, id, App().Instance(), nullptr);
+  if (!hwnd_) {
+    DWORD error = GetLastError();
+    throw EWindowError("Error creating window of class " + Narrow(className) + ": " +
+                       SystemMessage(error));
+  }
   SetPropW(hwnd_, kControlProp, this);
+  HookWindow(hwnd_);
   ApplyFontToWindow();
   if (parent_ && align_ != Align::None) parent_->Realign();
+}
+
+void Control::HookWindow(HWND window) {
+  if (SetWindowSubclass(window, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this))) {
+    hooked_.push_back(window);
+  }
+}
+
+bool Control::OwnsWindow(HWND window) const {
+  return window && std::find(hooked_.begin(), hooked_.end(), window) != hooked_.end();
+}
+
+Control* Control::ChildById(UINT id) const {
+  for (Control* child : children_) {
+    if (child->id_ != 0 && static_cast<UINT>(child->id_) == id) return child;
+  }
+  return nullptr;
+}
+
+ShiftState Control::KeyShiftState() {
+  ShiftState shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  return shift;
+}
+
+bool Control::ContextMenu(int x, int y) {
+  if (!OnContextMenu) return false;
+  CallHandler(OnContextMenu, x, y);
+  return true;
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                       DWORD_PTR ref) {
+  auto* self = reinterpret_cast<Control*>(ref);
+  if (msg == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, SubclassProc, 0);
+    auto& hooked = self->hooked_;
+    hooked.erase(std::remove(hooked.begin(), hooked.end(), hwnd), hooked.end());
+    return DefSubclassProc(hwnd, msg, wp, lp);
+  }
+  try {
+    return self->WindowMessage(hwnd, msg, wp, lp);
+  } catch (...) {
+    App().HandleException(std::current_exception());
+    return 0;
+  }
+}
+
+// The messages of a standard control's window (or of a window inside it)
+// that its wrapper reports as events.
+LRESULT Control::WindowMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      WORD key = static_cast<WORD>(wp);
+      KeyDown(key, KeyShiftState());
+      if (key == 0) return 0;
+      wp = key;
+      break;
+    }
+    case WM_CONTEXTMENU: {
+      POINT p{-1, -1};
+      if (lp != -1) {
+        p = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ScreenToClient(hwnd_, &p);
+      }
+      if (ContextMenu(p.x, p.y)) return 0;
+      break;
+    }
+  }
+  LRESULT result = DefSubclassProc(window, msg, wp, lp);
+  if (IsMouseMessage(msg)) {
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (window != hwnd_) MapWindowPoints(window, hwnd_, &p, 1);
+    MouseEvent(msg, wp, p.x, p.y);
+  } else if (msg == WM_SETFOCUS && !OwnsWindow(reinterpret_cast<HWND>(wp))) {
+    Enter();
+  } else if (msg == WM_KILLFOCUS && !OwnsWindow(reinterpret_cast<HWND>(wp))) {
+    Exit();
+  }
+  return result;
+}
+
+void Control::MouseEvent(UINT msg, WPARAM wp, int x, int y) {
+  ShiftState shift = MouseShiftState(wp);
+  bool twice = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+  if (twice) shift |= ssDouble;
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      MouseMove(shift, x, y);
+      break;
+    case WM_LBUTTONDBLCLK:
+      DblClick();
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+      MouseDown(MouseButton::Left, shift, x, y);
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      MouseDown(MouseButton::Right, shift, x, y);
+      break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      MouseDown(MouseButton::Middle, shift, x, y);
+      break;
+    case WM_LBUTTONUP:
+      MouseUp(MouseButton::Left, shift, x, y);
+      break;
+    case WM_RBUTTONUP:
+      MouseUp(MouseButton::Right, shift, x, y);
+      break;
+    case WM_MBUTTONUP:
+      MouseUp(MouseButton::Middle, shift, x, y);
+      break;
+  }
 }
 
 void Control::CreateContainer(DWORD exStyle, DWORD style, const wchar_t* className) {
@@ -89,6 +250,7 @@ void Control::CreateContainer(DWORD exStyle, DWORD style, const wchar_t* classNa
 void Control::RegisterWindowClasses(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = ContainerProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -154,8 +316,78 @@ LRESULT Control::ContainerMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(child->HandleCtlColor(reinterpret_cast<HDC>(wp)));
       }
       break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      // A zero handle: the container's own scroll bar.
+      if (Control* child = FromHandle(reinterpret_cast<HWND>(lp))) {
+        if (child->HandleScroll(msg, LOWORD(wp), HIWORD(wp))) return 0;
+      }
+      break;
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      Control* child = item->CtlType == ODT_MENU ? nullptr : ChildById(item->CtlID);
+      if (child && child->MeasureItem(*item)) return TRUE;
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      Control* child = item->CtlType == ODT_MENU ? nullptr : ChildById(item->CtlID);
+      if (child && child->DrawItem(*item)) return TRUE;
+      break;
+    }
+    case WM_CONTEXTMENU:
+      if (ContainerContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;
+      break;
+    case WM_NEXTDLGCTL: {
+      // A multi-line edit passes Tab on to its parent this way; DefWindowProc
+      // would drop it.
+      HWND next = LOWORD(lp) ? reinterpret_cast<HWND>(wp)
+                             : GetNextDlgTabItem(GetAncestor(hwnd_, GA_ROOT), GetFocus(), wp != 0);
+      if (next) ::SetFocus(next);
+      return 0;
+    }
+    case WM_CLOSE:
+      // Only forms close; DefWindowProc would destroy a panel's window.
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      WORD key = static_cast<WORD>(wp);
+      KeyDown(key, KeyShiftState());
+      if (key == 0) return 0;
+      wp = key;
+      break;
+    }
+    case WM_SETFOCUS:
+      Enter();
+      break;
+    case WM_KILLFOCUS:
+      Exit();
+      break;
+    default:
+      if (IsMouseMessage(msg) || msg == WM_MOUSELEAVE || msg == WM_CAPTURECHANGED) {
+        ContainerMouse(msg, wp, lp);
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// The mouse over a container: graphic children get what happens over them
+// (in their own coordinates), the container the rest.
+void Control::ContainerMouse(UINT msg, WPARAM wp, LPARAM lp) {
+  int x = GET_X_LPARAM(lp);
+  int y = GET_Y_LPARAM(lp);
+  auto local = [&](Control* c, UINT m) {
+    if (c) {
+      c->MouseEvent(m, wp, x - c->bounds_.left, y - c->bounds_.top);
+    } else {
+      MouseEvent(m, wp, x, y);
+    }
+  };
+  switch (msg) {
     case WM_MOUSEMOVE: {
-      Control* over = GraphicAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      Control* over = GraphicAt(x, y);
       if (over != hot_) {
         if (hot_) hot_->MouseLeave();
         hot_ = over;
@@ -165,38 +397,75 @@ LRESULT Control::ContainerMessage(UINT msg, WPARAM wp, LPARAM lp) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
         trackingLeave_ = TrackMouseEvent(&track) != 0;
       }
-      return 0;
+      local(pressed_ ? pressed_ : over, msg);
+      break;
     }
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
       if (hot_) hot_->MouseLeave();
       hot_ = nullptr;
-      return 0;
+      break;
     case WM_LBUTTONDOWN:
-      if (Control* target = GraphicAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp))) {
+    case WM_LBUTTONDBLCLK: {
+      Control* target = GraphicAt(x, y);
+      // A control that takes no double-clicks sees the second press as a
+      // press of its own (two quick clicks on a button are two clicks).
+      if (target && !target->OnDblClick) msg = WM_LBUTTONDOWN;
+      if (target) {
         pressed_ = target;
+        pressedTwice_ = msg == WM_LBUTTONDBLCLK;
         SetCapture(hwnd_);
-        target->MouseDown();
+        target->Pressed();
       }
-      return 0;
+      local(target, msg);
+      break;
+    }
     case WM_LBUTTONUP:
       if (Control* target = pressed_) {
         pressed_ = nullptr;
         ReleaseCapture();
-        bool inside = target->bounds_.Contains(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        target->MouseUp(inside);
-        if (inside && target->visible_ && target->enabled_) target->Clicked();
+        bool inside = target->bounds_.Contains(x, y);
+        target->Released(inside);
+        if (inside && !pressedTwice_ && target->visible_ && target->enabled_) target->Clicked();
+        local(target, msg);
+      } else {
+        local(nullptr, msg);
       }
-      return 0;
+      break;
     case WM_CAPTURECHANGED:
       if (pressed_ && reinterpret_cast<HWND>(lp) != hwnd_) {
         Control* target = pressed_;
         pressed_ = nullptr;
-        target->MouseUp(false);
+        target->Released(false);
       }
-      return 0;
+      break;
+    default:
+      local(GraphicAt(x, y), msg);
+      break;
   }
-  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// A context menu request at the container: wParam is the window clicked (a
+// child that did not take it, or the container itself, where a graphic
+// child may be under the pointer).
+bool Control::ContainerContextMenu(HWND from, LPARAM lp) {
+  bool keyboard = lp == -1;
+  POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  if (from != hwnd_) {
+    Control* child = FromHandle(from);
+    if (!child || child->parent_ != this) return false;
+    if (!keyboard) ScreenToClient(from, &p);
+    return child->ContextMenu(keyboard ? -1 : p.x, keyboard ? -1 : p.y);
+  }
+  if (keyboard) return ContextMenu(-1, -1);
+  ScreenToClient(hwnd_, &p);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (!PtInRect(&client, p)) return false;  // the caption: the system menu
+  if (Control* graphic = GraphicAt(p.x, p.y)) {
+    if (graphic->ContextMenu(p.x - graphic->bounds_.left, p.y - graphic->bounds_.top)) return true;
+  }
+  return ContextMenu(p.x, p.y);
 }
 
 void Control::PaintContainer() {

@@ -127,8 +127,7 @@ int Form::RunModalLoop() {
       modalResult_ = mrCancel;
       break;
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    App().Dispatch(msg);
   }
   for (HWND hwnd : disabled) {
     if (hwnd != Handle()) EnableWindow(hwnd, TRUE);

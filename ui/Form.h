@@ -32,6 +32,12 @@ class Form : public Control {
   // 0: no limit.
   void SetMaxWidth(int maxWidth) { maxWidth_ = maxWidth; }
 
+  // With key preview on, the form's OnKeyDown sees every key pressed in its
+  // controls first (Enter and Escape included); a key it sets to 0 goes no
+  // further. Off by default.
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+
   // Where the form goes when it is first shown; `over` for OwnerFormCenter.
   void SetPosition(FormPosition position, Form* over = nullptr);
 
@@ -74,6 +80,7 @@ class Form : public Control {
   bool inModal_ = false;
   int modalResult_ = mrNone;
   int maxWidth_ = 0;
+  bool keyPreview_ = false;
 };
 
 // A form created on demand and freed by its creator.

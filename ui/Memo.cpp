@@ -90,10 +90,6 @@ void Memo::SetReadOnly(bool readOnly) {
 }
 
 bool Memo::HandleCommand(WORD code) {
-  if (code == EN_KILLFOCUS) {
-    CallHandler(OnExit);
-    return true;
-  }
   if (code == EN_CHANGE) {
     CallHandler(OnChange);
     return true;

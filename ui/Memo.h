@@ -31,8 +31,6 @@ class Memo : public Control {
   void SetReadOnly(bool readOnly);
 
   std::function<void()> OnChange;
-  // The memo lost the focus to another control.
-  std::function<void()> OnExit;
 
  protected:
   bool HandleCommand(WORD code) override;

@@ -38,12 +38,12 @@ void SpeedButton::MouseLeave() {
   Invalidate();
 }
 
-void SpeedButton::MouseDown() {
+void SpeedButton::Pressed() {
   down_ = true;
   Invalidate();
 }
 
-void SpeedButton::MouseUp(bool) {
+void SpeedButton::Released(bool) {
   down_ = false;
   Invalidate();
 }

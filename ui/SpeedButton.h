@@ -29,8 +29,8 @@ class SpeedButton : public Control {
   void Paint(HDC dc) override;
   void MouseEnter() override;
   void MouseLeave() override;
-  void MouseDown() override;
-  void MouseUp(bool inside) override;
+  void Pressed() override;
+  void Released(bool inside) override;
   void Clicked() override { Click(); }
 
  private:

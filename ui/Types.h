@@ -37,6 +37,21 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Which modifier keys and mouse buttons were held during a key or mouse
+// event, as flags: `shift & ssCtrl`. ssDouble marks the second press of a
+// double-click.
+using ShiftState = unsigned;
+enum ShiftFlag : ShiftState {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64,
+};
+enum class MouseButton { Left, Right, Middle };
+
 // How a control fills its parent: stacked along an edge in creation order,
 // or taking what the edge-aligned ones leave over.
 enum class Align { None, Top, Bottom, Left, Right, Client };
