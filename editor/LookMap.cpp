@@ -12,7 +12,12 @@ namespace {
 constexpr char kOtherMapsCaption[] = "點擊此處選擇其它地圖...";
 constexpr char kCloseCaption[] = "關閉";
 
-ui::Font Coloured(ui::Color color, int height = -12) {
+// The picker's font is 12 pixels from the top of its cell to the bottom
+// (positive height), so a row of the list, 12 pixels high, holds a whole line
+// descenders included.
+constexpr int kFontHeight = 12;
+
+ui::Font Coloured(ui::Color color, int height = kFontHeight) {
   ui::Font font;
   font.height = height;
   font.color = color;
@@ -43,7 +48,7 @@ TFrmLookMap::TFrmLookMap()
   FrmLookMap = this;
 
   SetCaption("選擇地圖");
-  SetFont(ui::Font{});  // 新細明體, height -12, Big5 character set
+  SetFont(Coloured(ui::kWindowText));  // 新細明體, Big5 character set
   SetColor(ui::kBlack);
   SetResizable(false);
   SetClientSize(650, 506);
@@ -59,7 +64,7 @@ TFrmLookMap::TFrmLookMap()
   KeepSize(lblcityname, {72, 24, 129, 17});
   lblcityrem.SetFont(Coloured(ui::kWhite));
   lblcityname.SetFont(Coloured(ui::kWhite));
-  lblcityno.SetFont(Coloured(ui::kWhite, -13));
+  lblcityno.SetFont(Coloured(ui::kWhite, 13));
   lblcityno.SetAlignment(ui::TextAlign::Right);
 
   Label1.SetTransparent(true);

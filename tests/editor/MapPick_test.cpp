@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+
+#include "tests/common/SampleFolder.h"
 
 namespace editor {
 namespace {
@@ -135,6 +139,25 @@ TEST(SplitOtherMapsRow, DropsTheClosingParenthesisOf23ListedMaps) {
     if (SplitOtherMapsRow(row).MapName.View().back() != ')') ++cut;
   }
   EXPECT_EQ(cut, 23);
+}
+
+uint32_t Le(const std::string& bytes, size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+TEST(WorldMapPicture, IsABitmapThatFillsThePickersClientArea) {
+  std::ifstream in(SampleFolder() / "smmap.bmp", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 54u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(Le(bytes, 2, 4), bytes.size());
+  EXPECT_EQ(Le(bytes, 18, 4), 650u);  // width
+  EXPECT_EQ(Le(bytes, 22, 4), 506u);  // height, rows bottom-up
+  EXPECT_EQ(Le(bytes, 28, 2), 8u);    // bits a pixel
+  EXPECT_EQ(Le(bytes, 30, 4), 0u);    // not compressed
 }
 
 }  // namespace
