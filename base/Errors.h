@@ -8,41 +8,9 @@
 #include <string>
 #include <string_view>
 
-#ifdef _WIN32
-#include <locale.h>
-#include <stdlib.h>
-#endif
+#include "base/Big5Wide.h"
 
 namespace base {
-
-// A path as Big5 text for a message. Windows keeps paths in UTF-16 and the
-// library's narrow form of them is UTF-8, which would show as garbage in a
-// Big5 message, so the wide form is converted with code page 950 as the
-// system converts it (a character that Big5 lacks becomes its nearest
-// look-alike or "?"). Elsewhere the path's bytes are taken as they are.
-inline std::string PathText(const std::filesystem::path& path) {
-#ifdef _WIN32
-  static const _locale_t big5 = _create_locale(LC_CTYPE, ".950");
-  const std::wstring& wide = path.native();
-  std::string text;
-  for (size_t i = 0; i < wide.size(); ++i) {
-    char bytes[8];
-    int size = 0;
-    if (wide[i] >= 0xD800 && wide[i] < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-        wide[i + 1] < 0xE000) {
-      ++i;  // a surrogate pair: one character, beyond anything Big5 holds
-    } else if (big5 != nullptr && _wctomb_s_l(&size, bytes, sizeof bytes, wide[i], big5) == 0 &&
-               size > 0) {
-      text.append(bytes, static_cast<size_t>(size));
-      continue;
-    }
-    text.push_back('?');
-  }
-  return text;
-#else
-  return path.string();
-#endif
-}
 
 // An error whose message is shown to the user as it stands.
 class Error : public std::runtime_error {

@@ -240,7 +240,7 @@ TFrmMain::~TFrmMain() {
 void TFrmMain::FormCreate() {
   ExeDir = ui::ProgramFolder();
   ScriptDir = ExeDir + "Script";
-  SetNpcsIniPath(std::filesystem::path(ui::Widen(ExeDir + "Setting\\Default\\npcs.ini")));
+  SetNpcsIniPath(base::Big5Path(ExeDir + "Setting\\Default\\npcs.ini"));
   if (!LoadNpcTable(NpcsIniPath())) {
     ui::MsgBox("找不到相關npcs.ini", "异常", ui::MsgIcon::Error);
   }

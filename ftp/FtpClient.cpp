@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/Big5Wide.h"
+
 namespace ftp {
 
 namespace {
@@ -30,7 +32,7 @@ bool Refuses(const Reply& reply, int low, int high) {
 
 std::string WithPath(const char* format, const std::filesystem::path& path) {
   std::string text(format);
-  text.replace(text.find("%s"), 2, net::PathText(path));
+  text.replace(text.find("%s"), 2, base::PathText(path));
   return text;
 }
 

@@ -122,7 +122,4 @@ class CloseWatch {
   std::function<void()> onClose_;
 };
 
-// A path as Big5 text, for messages.
-std::string PathText(const std::filesystem::path& path);
-
 }  // namespace ftp::net

@@ -280,8 +280,4 @@ void CloseWatch::Watch(Handle, std::function<void()>) {}
 void CloseWatch::Stop() {}
 void CloseWatch::Closed(Handle) {}
 
-std::string PathText(const std::filesystem::path& path) {
-  return path.string();
-}
-
 }  // namespace ftp::net

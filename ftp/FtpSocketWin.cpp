@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/Big5Wide.h"
 #include "ftp/FtpSocket.h"
 
 namespace ftp::net {
@@ -45,14 +46,6 @@ timeval Millis(int ms) {
   t.tv_sec = ms / 1000;
   t.tv_usec = (ms % 1000) * 1000;
   return t;
-}
-
-std::wstring Wide(const std::string& big5) {
-  if (big5.empty()) return std::wstring();
-  int n = MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), out.data(), n);
-  return out;
 }
 
 // The message WSAAsyncSelect posts to a CloseWatch window.
@@ -125,7 +118,7 @@ std::optional<uint32_t> Resolve(const std::string& host) {
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   ADDRINFOW* found = nullptr;
-  if (GetAddrInfoW(Wide(host).c_str(), nullptr, &hints, &found) != 0 || !found) {
+  if (GetAddrInfoW(base::Widen(host).c_str(), nullptr, &hints, &found) != 0 || !found) {
     return std::nullopt;
   }
   uint32_t ip = ntohl(reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
@@ -300,17 +293,6 @@ bool LocalFile::Close() {
 
 bool LocalFile::IsOpen() const {
   return handle_ != nullptr;
-}
-
-std::string PathText(const std::filesystem::path& path) {
-  const std::wstring& wide = path.native();
-  if (wide.empty()) return std::string();
-  int n = WideCharToMultiByte(950, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(950, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr,
-                      nullptr);
-  return out;
 }
 
 }  // namespace ftp::net

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "base/Big5Wide.h"
 #include "ui/Errors.h"
-#include "ui/Text.h"
 
 namespace ui {
 
@@ -22,8 +22,9 @@ struct HandleCloser {
 }  // namespace
 
 std::string ReadFileBytes(const std::string& fileName) {
-  HANDLE h = CreateFileW(Widen(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(base::Big5Path(fileName).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw EFOpenError(fileName);
   HandleCloser closer{h};
   std::string bytes;
@@ -42,7 +43,7 @@ std::string ReadFileBytes(const std::string& fileName) {
 // disk or a failing drive never leaves the user with half of a script where
 // the whole old one was.
 void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
-  const std::wstring target = Widen(fileName);
+  const std::wstring target = base::Big5Path(fileName).native();
   const std::wstring receiving = target + L".~zubsave";
   HANDLE h = CreateFileW(receiving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -76,17 +77,17 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
 }
 
 bool FileExists(const std::string& fileName) {
-  DWORD a = GetFileAttributesW(Widen(fileName).c_str());
+  DWORD a = GetFileAttributesW(base::Big5Path(fileName).c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirectoryExists(const std::string& dirName) {
-  DWORD a = GetFileAttributesW(Widen(dirName).c_str());
+  DWORD a = GetFileAttributesW(base::Big5Path(dirName).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool CreateDir(const std::string& dirName) {
-  return CreateDirectoryW(Widen(dirName).c_str(), nullptr) != 0;
+  return CreateDirectoryW(base::Big5Path(dirName).c_str(), nullptr) != 0;
 }
 
 std::string ProgramFolder() {
@@ -103,7 +104,7 @@ std::string ProgramFolder() {
   // in Big5 a trail byte can be 0x5C.
   size_t slash = path.find_last_of(L"\\/");
   path.resize(slash == std::wstring::npos ? 0 : slash + 1);
-  return Narrow(path);
+  return base::PathText(path);
 }
 
 }  // namespace ui

@@ -1,15 +1,16 @@
-// Windows only: Big5 <-> UTF-16 at the Win32 boundary.
+// Big5 <-> UTF-16 at the Win32 boundary: the conversion of base/Big5Wide.h,
+// lossless for any bytes, and the line breaks of a multi-line edit.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "base/Big5Wide.h"
+
 namespace ui {
 
-// Every std::string of the product holds code page 950 bytes; Win32's W
-// functions take UTF-16. These two are the only crossing.
-std::wstring Widen(std::string_view big5);
-std::string Narrow(std::wstring_view wide);
+using base::Narrow;
+using base::Widen;
 
 // Every line end (CR/LF, a lone LF or a lone CR) as CR/LF: the form in which
 // a multi-line edit control holds its lines.

@@ -11,7 +11,6 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,50 +129,9 @@ void MakeDirPath(std::string_view path) {
 
 #ifndef _WIN32
 
-namespace {
-
-// Converts one Big5 character to UTF-8; nothing when it is none.
-std::optional<std::string> Big5CharToUtf8(iconv_t converter, std::string_view big5) {
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  char in[2] = {big5[0], big5.size() > 1 ? big5[1] : '\0'};
-  char out[8];
-  char* inPointer = in;
-  char* outPointer = out;
-  size_t inLeft = big5.size();
-  size_t outLeft = sizeof(out);
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
-    return std::nullopt;
-  }
-  return std::string(out, outPointer);
-}
-
-}  // namespace
-
 char SystemDecimalSeparator() {
   const char* point = std::localeconv()->decimal_point;
   return (point && point[0]) ? point[0] : '.';
-}
-
-// Here the product's files live on a POSIX file system: a Big5 name becomes
-// UTF-8, and the backslashes between folders become "/". A byte that is no
-// Big5 character stays as it is.
-std::filesystem::path Big5Path(std::string_view big5) {
-  iconv_t converter = iconv_open("UTF-8", "CP950");
-  if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", "BIG5");
-  std::string result;
-  for (size_t at = 0; at < big5.size();) {
-    size_t length = base::Big5CharLength(big5, at);
-    std::string_view character = big5.substr(at, length);
-    if (length == 2) {
-      result += Big5CharToUtf8(converter, character).value_or(std::string(character));
-    } else {
-      result += character[0] == '\\' ? '/' : character[0];
-    }
-    at += length;
-  }
-  if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
-  return std::filesystem::path(result);
 }
 
 int32_t LocalFileSize(std::string_view fileName) {

@@ -60,7 +60,7 @@ std::string InOutErrorText(int code);
 // A relative path from one of our files (Big5, backslashes between folders)
 // as a path of the platform: through code page 950 on Windows; as UTF-8 with
 // "/" between folders elsewhere (bytes that are no Big5 stay as they are).
-std::filesystem::path Big5Path(std::string_view big5);
+using base::Big5Path;
 
 // The path rule: true when `key` stays below the current folder. Refused are
 // keys that start with "\" or "/", hold a ":" anywhere, or have a part (cut

@@ -14,17 +14,6 @@ char SystemDecimalSeparator() {
   return (separator[0] > 0 && separator[0] < 0x80) ? static_cast<char>(separator[0]) : '.';
 }
 
-// Big5 names become wide paths through code page 950, whatever code page
-// the system runs with.
-std::filesystem::path Big5Path(std::string_view big5) {
-  if (big5.empty()) return {};
-  int size = static_cast<int>(big5.size());
-  int length = MultiByteToWideChar(950, 0, big5.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(950, 0, big5.data(), size, wide.data(), length);
-  return std::filesystem::path(wide);
-}
-
 int32_t LocalFileSize(std::string_view fileName) {
   // The run-time library opens a file for reading and writing by default and
   // lets others read and write it meanwhile.

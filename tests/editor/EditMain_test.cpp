@@ -294,6 +294,39 @@ TEST_F(MainWindow, WhatIsSavedReadsBackTheSame) {
   EXPECT_EQ(ui::ReadFileBytes(ScriptDir() + "\\round.zub"), script);
 }
 
+// Bytes that are no Big5 character (names cut inside a character, scripts
+// from elsewhere) survive open and save. Comment lines hold every two-byte
+// sequence and every byte except CR and LF, whose lone forms open turns into
+// line ends on purpose.
+TEST_F(MainWindow, OpenAndSaveKeepEveryByteOfAScript) {
+  TFrmMain& f = Start();
+  auto lineBreak = [](int b) { return b == '\r' || b == '\n'; };
+  std::string script = "*  ";
+  int onLine = 0;
+  auto put = [&](const std::string& unit) {
+    script += unit + ' ';
+    if (++onLine == 64) {
+      script += "\r\n*  ";
+      onLine = 0;
+    }
+  };
+  for (int first = 0; first < 256; ++first) {
+    if (lineBreak(first)) continue;
+    put(std::string(1, static_cast<char>(first)));
+    for (int second = 0; second < 256; ++second) {
+      if (!lineBreak(second)) put({static_cast<char>(first), static_cast<char>(second)});
+    }
+  }
+  script += "\x81\r\n";  // a lone lead byte ends the last line
+  ui::WriteFileBytes(ScriptDir() + "\\bytes.zub", script);
+  person_.fileDialogAnswers = {std::string("bytes"), std::string("saved")};
+  f.btnopen.Click();
+  f.btnsave.Click();
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  std::string saved = ui::ReadFileBytes(ScriptDir() + "\\saved.zub");
+  EXPECT_TRUE(saved == script) << "saved " << saved.size() << " bytes of " << script.size();
+}
+
 TEST_F(MainWindow, ClearEmptiesTheScriptAndUnlocksStepOneOnly) {
   TFrmMain& f = Start();
   f.SetCityStepEnabled(false);

@@ -1,13 +1,18 @@
-// Windows only: Big5 at the Win32 boundary, line ends, and the file calls.
+// Windows only: Big5 at the Win32 boundary (lossless through a real memo),
+// line ends, and the file calls.
 #include "ui/Text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ui/Errors.h"
 #include "ui/Files.h"
+#include "ui/Form.h"
+#include "ui/Memo.h"
 
 namespace {
 
@@ -19,6 +24,105 @@ TEST(Text, Big5RoundTripsThroughUtf16) {
   }
   EXPECT_EQ(ui::Widen("注意"), L"\u6ce8\u610f");
   EXPECT_EQ(ui::Widen("那么"), L"\u90a3\u4e48");
+}
+
+// The reserved code point of a byte, as the control holds it.
+std::wstring Reserved(unsigned char b) {
+  return {wchar_t(0xDBFF), wchar_t(0xDF00 + b)};
+}
+
+// Where two byte strings first differ, for a message that stays short.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  if (at == got.size() && at == want.size()) return "none";
+  char text[96];
+  snprintf(text, sizeof text, "at byte %zu of %zu (got %zu bytes)", at, want.size(), got.size());
+  return text;
+}
+
+// Every two-byte sequence, each on its own between blanks (which no Big5
+// pair holds), 64 to a CR/LF line; `keep` picks which.
+template <class Keep>
+std::string AllPairs(Keep keep) {
+  std::string text;
+  int onLine = 0;
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      if (!keep(first, second)) continue;
+      text += static_cast<char>(first);
+      text += static_cast<char>(second);
+      text += ' ';
+      if (++onLine == 64) {
+        text += "\r\n";
+        onLine = 0;
+      }
+    }
+  }
+  return text;
+}
+
+TEST(Text, BytesBig5CannotDecodeTravelAsReservedCodePoints) {
+  struct Case {
+    std::string big5;
+    std::wstring wide;
+  } cases[] = {
+      {"\xA4\x51", L"\u5341"},
+      // A second code of that same character: the bytes, not the character.
+      {"\xA2\xCC", Reserved(0xA2) + Reserved(0xCC)},
+      // A lone lead byte at the end, and one before a byte that is no trail.
+      {"a\x81", L"a" + Reserved(0x81)},
+      {"\xB0\x0A", Reserved(0xB0) + L"\n"},
+      // A pair the code page lacks.
+      {"\xA3\xFE~", Reserved(0xA3) + Reserved(0xFE) + L"~"},
+      {std::string("x\0y", 3), L"x" + Reserved(0) + L"y"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::Widen(c.big5), c.wide) << base::PathText(c.big5);
+    EXPECT_EQ(ui::Narrow(c.wide), c.big5) << base::PathText(c.big5);
+  }
+}
+
+// What a user types or pastes that Big5 has no code for becomes one "?" per
+// character, never a look-alike that would read as something else.
+TEST(Text, CharactersBig5LacksBecomeAQuestionMark) {
+  EXPECT_EQ(ui::Narrow(L"caf\u00e9 \U0001F600 \u4eec\u5341"), "caf? ? ?\xA4\x51");
+  // Half of a surrogate pair, as a cut selection may leave it.
+  EXPECT_EQ(ui::Narrow(std::wstring(L"a") + wchar_t(0xD83D) + L"b" + wchar_t(0xDE00)), "a?b?");
+}
+
+// A file name holds no reserved code point: a byte that is no character
+// becomes "?", which no Windows file name may hold, so the call fails.
+TEST(Text, PathsCarryNoReservedCodePoints) {
+  EXPECT_EQ(base::Big5Path("Script\\那么\x81.zub").native(), L"Script\\\u90a3\u4e48?.zub");
+  EXPECT_EQ(base::PathText(std::filesystem::path(L"\u90a3\u4e48\u00e9") / Reserved(0x81)),
+            "那么?\\?");
+  EXPECT_THROW(ui::ReadFileBytes(ui::ProgramFolder() + "a\x81.zub"), ui::EFOpenError);
+}
+
+class MemoRoundTrip : public ::testing::Test {
+ protected:
+  ui::Form form;
+  ui::Memo memo{&form, {0, 0, 300, 200}, ui::ScrollBars::Both};
+};
+
+TEST_F(MemoRoundTrip, EveryTwoByteSequenceComesBackUnchanged) {
+  const std::string all = AllPairs([](int, int) { return true; });
+  ASSERT_EQ(all.size(), 65536u * 3 + 1024 * 2);
+  EXPECT_EQ(ui::Narrow(ui::Widen(all)), all);
+  memo.SetText(all);
+  std::string got = memo.Text();
+  EXPECT_TRUE(got == all) << FirstDifference(got, all);
+}
+
+TEST_F(MemoRoundTrip, EverySingleByteComesBackUnchangedAtTheEndAndBetweenBlanks) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    for (const std::string& text : {one, "x" + one, " " + one + " "}) {
+      memo.SetText(text);
+      EXPECT_EQ(memo.Text(), text) << "byte " << b;
+    }
+  }
 }
 
 TEST(Text, AdjustLineBreaksMakesEveryLineEndCrLf) {

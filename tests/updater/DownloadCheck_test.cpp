@@ -22,10 +22,7 @@ const std::string kGoodKey = kFixture + "keys\\good.pub.pem";
 const std::string kScratch = "dc_scratch";
 
 std::wstring Wide(const std::string& big5) {
-  int count = MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(count), L'\0');
-  MultiByteToWideChar(950, 0, big5.data(), static_cast<int>(big5.size()), wide.data(), count);
-  return wide;
+  return base::Big5Path(big5).native();
 }
 
 std::optional<std::string> ReadAll(const std::string& path) {
