@@ -174,13 +174,15 @@ IniFile::Content IniFile::Parse(std::string bytes) {
     Key key;
     key.line = index;
     size_t equals = line.find('=');
+    // Cut at a NUL first, then trimmed, as a lookup treats the name it is
+    // given: a name listed by ReadSection must find its own key again.
     if (equals == std::string_view::npos) {
-      key.name = std::string(CutAtNul(line));
+      key.name = std::string(QueryName(line));
     } else {
       // "=value" is a key with an empty name: a lookup of "" finds it, and
       // in the list of key names it ends the walk.
-      key.name = std::string(CutAtNul(TrimRight(line.substr(0, equals))));
-      key.value = std::string(CutAtNul(TrimLeft(line.substr(equals + 1))));
+      key.name = std::string(QueryName(line.substr(0, equals)));
+      key.value = std::string(TrimBoth(CutAtNul(line.substr(equals + 1))));
     }
     section.keys.push_back(std::move(key));
   }
@@ -192,12 +194,21 @@ const IniFile::Content& IniFile::Loaded() const {
   return *content_;
 }
 
-const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+// The lines before the first header form section "" when they hold any
+// key; reads and writes both look there first, so what is written under ""
+// is what is read back.
+const IniFile::Section* IniFile::FindIn(const Content& content, std::string_view name) {
   std::string_view wanted = QueryName(name);
-  for (const Section& section : Loaded().sections) {
+  for (size_t i = 0; i < content.sections.size(); ++i) {
+    const Section& section = content.sections[i];
+    if (i == 0 && section.keys.empty()) continue;
     if (Big5EqualsIgnoreCase(section.name, wanted)) return &section;
   }
   return nullptr;
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+  return FindIn(Loaded(), name);
 }
 
 std::vector<std::string> IniFile::ReadSections() const {
@@ -261,10 +272,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
   std::string_view sectionName = QueryName(section);
   std::string_view keyName = QueryName(key);
-  const Section* target = nullptr;
-  for (size_t i = 1; i < content.sections.size() && !target; ++i) {
-    if (Big5EqualsIgnoreCase(content.sections[i].name, sectionName)) target = &content.sections[i];
-  }
+  const Section* target = FindIn(content, sectionName);
 
   if (target) {
     auto existing = std::find_if(target->keys.begin(), target->keys.end(), [&](const Key& k) {

@@ -103,6 +103,7 @@ class IniFile {
 
   static Content Parse(std::string bytes);
   const Content& Loaded() const;
+  static const Section* FindIn(const Content& content, std::string_view name);
   const Section* FindSection(std::string_view name) const;
 
   std::filesystem::path path_;

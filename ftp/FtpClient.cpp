@@ -214,6 +214,7 @@ void FtpClient::Transfer(const std::string& remote, const std::filesystem::path&
   Busy busy(*this);
   Retrieving retrieving(*this);
   net::LocalFile file;
+  bool opened = false;
   try {
     if (BreaksCommand(remote)) throw Error(kBadArgument);
     SkipOutstandingReplies();
@@ -236,7 +237,7 @@ void FtpClient::Transfer(const std::string& remote, const std::filesystem::path&
     if (Refuses(port, 301, 599)) throw Error(port.Text());
 
     SendCommand("RETR " + remote);
-    Reply first = ReadReply();
+    Reply first = ReadReply(Deadline());
     if (RefusesAsUnsupported(first)) {
       if (OnUnSupportedFunction) OnUnSupportedFunction(kRetrieveTransType);
       throw Error(first.Text());
@@ -245,6 +246,7 @@ void FtpClient::Transfer(const std::string& remote, const std::filesystem::path&
     byteTotal_ = AnnouncedSize(first);
 
     if (!file.Open(local)) throw Error(WithPath("Cannot create file %s", local));
+    opened = true;
     Socket data(AcceptDataConnection(listener.Get()));
     listener.Reset();
     ReceiveInto(data.Get(), file, local);
@@ -264,6 +266,12 @@ void FtpClient::Transfer(const std::string& remote, const std::filesystem::path&
     }
   } catch (...) {
     file.Close();
+    // What arrived of a failed retrieval is no file anyone should use, and
+    // what stood at `local` before was emptied by the open.
+    if (opened) {
+      std::error_code ignored;
+      std::filesystem::remove(local, ignored);
+    }
     if (controlLost_) CloseControl(true);
     throw;
   }
@@ -288,14 +296,19 @@ net::Handle FtpClient::AcceptDataConnection(net::Handle listener) {
           SocketFailure(error);
         }
       }
-      if (ready[1]) {
-        // The server may give up on the data connection and say so here.
-        RecvControl();
-        const Reply* reply = replies_.Peek();
-        if (reply && reply->code >= 400) {
-          Reply refusal = ReadReply();
-          throw Error(refusal.Text());
-        }
+      if (ready[1]) RecvControl();
+    }
+    // The server may give up on the data connection and say so on the
+    // control connection, after any number of preliminary replies. A
+    // connection already waiting goes first: a server that cuts a transfer
+    // short may have sent its complaint before we took the connection.
+    while (const Reply* reply = replies_.Peek()) {
+      if (reply->Preliminary()) {
+        Reply skipped;
+        replies_.Next(skipped);
+      } else {
+        if (reply->code >= 400) throw Error(ReadReply(deadline).Text());
+        break;  // a final reply before the data: read after the transfer
       }
     }
     CheckDeadline(deadline);
@@ -360,27 +373,37 @@ void FtpClient::SendCommand(std::string line) {
   ++outstanding_;
 }
 
-Reply FtpClient::ReadReply() {
+// A server that keeps sending without ever completing a reply (endless
+// continuation lines) must not hold the message loop or outlast `deadline`:
+// every round pumps when its slice is due and looks at the clock.
+Reply FtpClient::ReadReply(uint64_t deadline) {
   Reply reply;
-  uint64_t deadline = Deadline();
   while (!replies_.Next(reply)) {
-    if (RecvControl() > 0) continue;
+    CheckDeadline(deadline);
+    if (RecvControl() > 0) {
+      PumpMessages(false);
+      CheckAbort();
+      continue;
+    }
     bool ready = false;
-    if (!WaitSlice(&control_, &ready, 1)) CheckDeadline(deadline);
+    WaitSlice(&control_, &ready, 1);
   }
   if (!reply.Preliminary() && outstanding_ > 0) --outstanding_;
   return reply;
 }
 
+// One time-out for the whole wait, however many preliminary replies come.
 Reply FtpClient::ReadFinalReply() {
+  uint64_t deadline = Deadline();
   for (;;) {
-    Reply reply = ReadReply();
+    Reply reply = ReadReply(deadline);
     if (!reply.Preliminary()) return reply;
   }
 }
 
 void FtpClient::SkipOutstandingReplies() {
-  while (outstanding_ > 0) ReadReply();
+  uint64_t deadline = Deadline();
+  while (outstanding_ > 0) ReadReply(deadline);
 }
 
 // Takes what the control connection holds right now into the reply reader.

@@ -62,7 +62,10 @@ class FtpClient {
   int Port = 21;
   std::string UserID;
   std::string Password;
-  int TimeOut = 500000;  // ms, for the connect and for each wait for data
+  // ms: bounds the connect, each command's whole wait for its final reply
+  // (however many preliminary replies come), the wait for the data
+  // connection and each pause in the data.
+  int TimeOut = 500000;
   // Only active data connections are spoken; the setting stays off.
   bool Passive = false;
 
@@ -89,10 +92,14 @@ class FtpClient {
   // be resolved raises ftp::Error without any notification.
   void Connect();
 
-  // Retrieves `remote` into `local` (created, or emptied when it exists).
-  // Fires OnPacketRecvd after each block and OnSuccess at the end. Any
-  // failure, an error raised by the OnSuccess handler included, fires
-  // OnFailure once and is raised on unless the handler set Handled.
+  // Retrieves `remote` into `local` (created, or emptied when it exists,
+  // once the server has accepted the RETR). Fires OnPacketRecvd after each
+  // block and OnSuccess at the end. Any failure, an error raised by the
+  // OnSuccess handler included, fires OnFailure once and is raised on unless
+  // the handler set Handled. A retrieval that fails after the local file was
+  // opened deletes it before OnFailure fires (a refusal of RETR leaves
+  // `local` untouched); the end of the data connection ends the file, so a
+  // transfer the server cuts off cleanly counts as done with what arrived.
   void Retrieve(const std::string& remote, const std::filesystem::path& local);
 
   // Makes the retrieval in progress fail with "Socket send aborted";
@@ -123,7 +130,7 @@ class FtpClient {
   bool ReportFailure();
 
   void SendCommand(std::string line);
-  Reply ReadReply();
+  Reply ReadReply(uint64_t deadline);
   Reply ReadFinalReply();
   void SkipOutstandingReplies();
   size_t RecvControl();

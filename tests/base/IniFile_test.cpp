@@ -154,6 +154,39 @@ TEST_F(IniFileTest, NulBytesEndNamesAndValues) {
   EXPECT_EQ(ini.ReadString("t", "k", "def"), "v");
 }
 
+// A name is cut at its NUL and then trimmed, listed or looked up alike: every
+// key ReadSection lists reads back, and a write under it replaces its line.
+TEST_F(IniFileTest, AListedKeyNameReadsBack) {
+  static const char text[] = "[s]\nk \0x=v\n\t n\0 = w \0 tail\nbare \0=\n";
+  fs::path path = Write("listed.ini", std::string(text, sizeof(text) - 1));
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadSection("s"), (Names{"k", "n", "bare"}));
+  for (const std::string& key : ini.ReadSection("s")) {
+    EXPECT_NE(ini.ReadString("s", key, "def"), "def") << key;
+  }
+  EXPECT_EQ(ini.ReadString("s", "n", "def"), "w");
+  IniFile(path).WriteString("s", "k", "new");
+  EXPECT_EQ(IniFile(path).ReadString("s", "k", "def"), "new");
+  EXPECT_EQ(IniFile(path).ReadSection("s"), (Names{"k", "n", "bare"}));
+}
+
+// The keys before the first header read as section ""; a write to "" goes
+// there too instead of into a new "[]" section behind them.
+TEST_F(IniFileTest, TheLinesBeforeTheFirstHeaderAreWrittenWhereTheyAreRead) {
+  fs::path path = Write("head.ini", "k=old\n[a]\nx=1\n");
+  IniFile(path).WriteString("", "k", "new");
+  IniFile(path).WriteString("", "added", "2");
+  EXPECT_EQ(Read(path), "k=new\nadded=2\n[a]\nx=1\n");
+  EXPECT_EQ(IniFile(path).ReadString("", "k", "def"), "new");
+  EXPECT_EQ(IniFile(path).ReadString("a", "x", "def"), "1");
+
+  // Only blank lines before the first header: "" is a section of its own.
+  fs::path headless = Write("headless.ini", "\n\n[a]\nx=1\n");
+  IniFile(headless).WriteString("", "k", "v");
+  EXPECT_EQ(Read(headless), "\n\n[a]\nx=1\n[]\nk=v\n");
+  EXPECT_EQ(IniFile(headless).ReadString("", "k", "def"), "v");
+}
+
 TEST_F(IniFileTest, LongLinesAndValuesAreCut) {
   const std::string huge(1 << 20, 'x');
   IniFile ini(Write("long.ini", "[s]\nbig=" + huge + "\n" + huge + "\nfit=" +

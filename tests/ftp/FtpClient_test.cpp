@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,18 @@ namespace {
 int ServerPort(const char* name) {
   const char* value = std::getenv((std::string("ZUB_FTP_PORT_") + name).c_str());
   return value ? std::atoi(value) : 0;
+}
+
+// The misbehaving servers of scripted_server.py.
+int ScriptedPort(const std::string& name) {
+  const char* value = std::getenv(("ZUB_SCRIPTED_PORT_" + name).c_str());
+  return value ? std::atoi(value) : 0;
+}
+
+int64_t MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
 }
 
 std::string EnvText(const char* name) {
@@ -109,6 +123,35 @@ class FtpClientTest : public ::testing::Test {
   void UseServer(const char* name) {
     client_.Host = "127.0.0.1";
     client_.Port = ServerPort(name);
+  }
+  void UseScripted(const std::string& name) {
+    client_.Host = "127.0.0.1";
+    client_.Port = ScriptedPort(name);
+    ASSERT_NE(client_.Port, 0) << name << ": run through run_with_server.sh";
+  }
+
+  // Retrieves with the pump timed: how long it took and the longest stretch
+  // without a pump.
+  struct Timed {
+    std::string error;
+    int64_t ms = 0;
+    int64_t longestGapMs = 0;
+  };
+  Timed TimedRetrieve(const std::string& remote, const fs::path& local) {
+    Timed timed;
+    auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    std::function<void()> action = pumpAction_;
+    pumpAction_ = [&] {
+      timed.longestGapMs = std::max<int64_t>(timed.longestGapMs, MsSince(last));
+      last = std::chrono::steady_clock::now();
+      if (action) action();
+    };
+    timed.error = RetrieveError(remote, local);
+    timed.ms = MsSince(start);
+    timed.longestGapMs = std::max<int64_t>(timed.longestGapMs, MsSince(last));
+    pumpAction_ = action;
+    return timed;
   }
 
   void Log(const std::string& entry) { log_.push_back(entry); }
@@ -253,6 +296,10 @@ TEST_F(FtpClientTest, RefusedRetrievalKeepsTheConnectionUsable) {
   EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
   EXPECT_FALSE(fs::exists(dir_ / "missing.bin"));
   EXPECT_TRUE(client_.Connected());
+  // A refused RETR leaves an existing local file as it was.
+  std::ofstream(dir_ / "kept.bin") << "old content";
+  EXPECT_EQ(RetrieveError("missing.bin", dir_ / "kept.bin").substr(0, 4), "550 ");
+  EXPECT_EQ(fs::file_size(dir_ / "kept.bin"), 11u);
   EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
   EXPECT_TRUE(HoldsPattern(dir_ / "small.bin", 12640));
 }
@@ -336,8 +383,8 @@ TEST_F(FtpClientTest, AbortFromThePumpEndsTheTransfer) {
   EXPECT_EQ(RetrieveError("big.bin", dir_ / "big.bin"), "Socket send aborted");
   EXPECT_EQ(Notifications(), (Events{"Connect", "PacketRecvd", "Failure 9"}));
   EXPECT_LT(client_.ReceivedCount(), 20 * 1024 * 1024);
-  // The local file is closed before the failure is told: it can go at once.
-  EXPECT_TRUE(fs::remove(dir_ / "big.bin"));
+  // What arrived of the failed retrieval is gone before the failure is told.
+  EXPECT_FALSE(fs::exists(dir_ / "big.bin"));
   // The reply the server owes for the aborted transfer does not answer the
   // next command.
   pumpAction_ = nullptr;
@@ -424,6 +471,106 @@ TEST_F(FtpClientTest, LineBreakInTheRemoteNameIsRefused) {
   EXPECT_EQ(RetrieveError("small.bin\r\nDELE small.bin", dir_ / "x"), ftp::kBadArgument);
   EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
   EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
+}
+
+// ---- Servers that misbehave (scripted_server.py) ----
+
+// Under qemu a slice can take far longer than on a real machine; the bounds
+// are loose, yet the faults they guard against took seconds.
+constexpr int64_t kSlackMs = 1500;
+constexpr int64_t kLongestPumpGapMs = 500;
+
+// Replies without end: "150" lines to PORT (each a complete preliminary
+// reply), or a "150-" block whose lines never end (no reply is ever
+// complete). The time-out bounds the whole wait, and the message loop keeps
+// running all the while.
+class FloodTest : public FtpClientTest {
+ protected:
+  void ExpectBounded(const char* server) {
+    UseScripted(server);
+    ConnectOk();
+    client_.TimeOut = 1000;
+    Timed timed = TimedRetrieve("small.bin", dir_ / "small.bin");
+    EXPECT_EQ(timed.error, ftp::kTimedOut);
+    EXPECT_GE(timed.ms, 1000);
+    EXPECT_LT(timed.ms, 1000 + kSlackMs);
+    EXPECT_LT(timed.longestGapMs, kLongestPumpGapMs);
+    EXPECT_FALSE(fs::exists(dir_ / "small.bin"));
+  }
+};
+
+TEST_F(FloodTest, EndlessPreliminaryReplies) {
+  ExpectBounded("FLOOD_150");
+}
+
+TEST_F(FloodTest, EndlessContinuationLines) {
+  ExpectBounded("FLOOD_CONTINUATION");
+}
+
+// A stop from the message loop acts at once while the server floods.
+TEST_F(FloodTest, AbortActsAtOnce) {
+  UseScripted("FLOOD_CONTINUATION");
+  ConnectOk();
+  client_.TimeOut = 20000;
+  pumpAction_ = [this] { client_.Abort(); };
+  Timed timed = TimedRetrieve("small.bin", dir_ / "small.bin");
+  EXPECT_EQ(timed.error, ftp::kAborted);
+  EXPECT_LT(timed.ms, kSlackMs);
+}
+
+// A refusal of the data connection after any number of preliminary replies,
+// sent apart or in one packet, ends the wait with the server's text; the
+// local file the retrieval had opened is gone.
+class RefusalTest : public FtpClientTest {
+ protected:
+  void ExpectRefusalSeen(const char* server) {
+    UseScripted(server);
+    ConnectOk();
+    std::ofstream(dir_ / "small.bin") << "old content";
+    Timed timed = TimedRetrieve("small.bin", dir_ / "small.bin");
+    EXPECT_EQ(timed.error, "425 Cannot open data connection.");
+    EXPECT_LT(timed.ms, kSlackMs);
+    EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
+    EXPECT_FALSE(fs::exists(dir_ / "small.bin"));
+    EXPECT_TRUE(client_.Connected());
+  }
+};
+
+TEST_F(RefusalTest, AfterTwoPreliminaryReplies) {
+  ExpectRefusalSeen("REFUSE_425");
+}
+
+TEST_F(RefusalTest, AfterTwoPreliminaryRepliesInOnePacket) {
+  ExpectRefusalSeen("REFUSE_425_JOINED");
+}
+
+// A data connection that never comes (none, or only from a foreign address)
+// or stops halfway times out; the failed retrieval leaves no local file
+// behind, even where one stood.
+class SilentDataTest : public FtpClientTest {
+ protected:
+  void ExpectTimedOutWithoutFile(const char* server) {
+    UseScripted(server);
+    ConnectOk();
+    client_.TimeOut = 1000;
+    std::ofstream(dir_ / "mid.bin") << "old content";
+    Timed timed = TimedRetrieve("mid.bin", dir_ / "mid.bin");
+    EXPECT_EQ(timed.error, ftp::kTimedOut);
+    EXPECT_LT(timed.ms, 1000 + kSlackMs);
+    EXPECT_FALSE(fs::exists(dir_ / "mid.bin"));
+  }
+};
+
+TEST_F(SilentDataTest, NoDataConnection) {
+  ExpectTimedOutWithoutFile("NEVER_CONNECTS");
+}
+
+TEST_F(SilentDataTest, OnlyAForeignDataConnection) {
+  ExpectTimedOutWithoutFile("FOREIGN");
+}
+
+TEST_F(SilentDataTest, DataStopsHalfway) {
+  ExpectTimedOutWithoutFile("SILENT_DATA");
 }
 
 }  // namespace

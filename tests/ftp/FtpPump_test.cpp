@@ -71,7 +71,7 @@ TEST(FtpPump, MessageHandledDuringTransferAbortsIt) {
   EXPECT_EQ(g_stopMessages, 1);
   EXPECT_EQ(failures, "9");
   EXPECT_LT(client.ReceivedCount(), 20 * 1024 * 1024);
-  EXPECT_TRUE(std::filesystem::remove(local));  // closed before the failure was told
+  EXPECT_FALSE(std::filesystem::exists(local));  // deleted with the failure
   DestroyWindow(window);
   g_client = nullptr;
 }
