@@ -346,6 +346,18 @@ LRESULT Control::ContainerMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (next) ::SetFocus(next);
       return 0;
     }
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wp) == hwnd_ && LOWORD(lp) == HTCLIENT) {
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(hwnd_, &at);
+        Control* over = GraphicAt(at.x, at.y);
+        if (over && over->cursor_) {
+          ::SetCursor(LoadCursorW(nullptr, over->cursor_));
+          return TRUE;
+        }
+      }
+      break;
     case WM_CLOSE:
       // Only forms close; DefWindowProc would destroy a panel's window.
       return 0;
@@ -513,7 +525,7 @@ Control* Control::GraphicAt(int x, int y) const {
 }
 
 HBRUSH Control::HandleCtlColor(HDC dc) {
-  SetTextColor(dc, ToColorRef(GetFont().color));
+  SetTextColor(dc, ToColorRef(Usable() ? GetFont().color : kGrayText));
   SetBkColor(dc, ToColorRef(GetColor()));
   return App().BrushHandle(GetColor());
 }
@@ -558,8 +570,22 @@ bool Control::Showing() const {
 
 void Control::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (hwnd_) EnableWindow(hwnd_, enabled);
+  ApplyEnabled();
+}
+
+bool Control::Usable() const {
+  for (const Control* c = this; c; c = c->parent_) {
+    if (!c->enabled_) return false;
+  }
+  return true;
+}
+
+void Control::ApplyEnabled() {
+  // A disabled parent window already keeps input from its children; each
+  // child window is disabled as well so that it draws itself greyed.
+  if (hwnd_) EnableWindow(hwnd_, parent_ ? Usable() : enabled_);
   Invalidate();
+  for (Control* child : children_) child->ApplyEnabled();
 }
 
 const Font& Control::GetFont() const {

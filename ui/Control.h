@@ -82,7 +82,14 @@ class Control {
   bool Showing() const;
 
   bool Enabled() const { return enabled_; }
+  // Disabling a container disables and greys everything it holds; each
+  // control keeps its own Enabled() and is usable again with its container.
   virtual void SetEnabled(bool enabled);
+  // Enabled here and in every parent: what the user can reach.
+  bool Usable() const;
+
+  // The mouse cursor over a graphic control (IDC_HAND...); the arrow unless set.
+  void SetCursor(LPCWSTR cursor) { cursor_ = cursor; }
 
   // Without a font or colour of its own a control takes its parent's.
   const Font& GetFont() const;
@@ -180,6 +187,8 @@ class Control {
   virtual RECT AlignArea() const;
   virtual void Resized();
   virtual void FontChanged();
+  // Brings the window (and the children) in line with Usable().
+  virtual void ApplyEnabled();
   void Realign();
   void InvalidateParentArea();
   // Keeps the recorded bounds in step with a window Win32 moved.
@@ -217,6 +226,7 @@ class Control {
   bool pressedTwice_ = false;
   bool ownClass_ = false;
   bool wantTabs_ = false;
+  LPCWSTR cursor_ = nullptr;
   int id_ = 0;
   int nextChildId_ = 1000;  // clear of IDOK, IDCANCEL and the other dialog ids
   std::vector<HWND> hooked_;

@@ -24,13 +24,16 @@ void Image::SetCenter(bool center) {
 
 void Image::Paint(HDC dc) {
   if (picture_.Empty()) return;
+  // An image button that cannot be used shows it.
+  bool faded = !Usable();
   if (stretch_) {
-    picture_.Draw(dc, Left(), Top(), Width(), Height());
+    picture_.Draw(dc, Left(), Top(), Width(), Height(), faded);
   } else if (center_) {
     picture_.Draw(dc, Left() + (Width() - picture_.Width()) / 2,
-                  Top() + (Height() - picture_.Height()) / 2);
+                  Top() + (Height() - picture_.Height()) / 2, picture_.Width(), picture_.Height(),
+                  faded);
   } else {
-    picture_.Draw(dc, Left(), Top());
+    picture_.Draw(dc, Left(), Top(), picture_.Width(), picture_.Height(), faded);
   }
 }
 

@@ -69,7 +69,7 @@ void Label::Paint(HDC dc) {
   if (!transparent_) FillRect(dc, &r, App().BrushHandle(GetColor()));
   HGDIOBJ old = SelectObject(dc, App().FontHandle(GetFont()));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(Enabled() ? GetFont().color : kGrayText));
+  SetTextColor(dc, ToColorRef(Usable() ? GetFont().color : kGrayText));
   std::wstring text = Widen(caption_);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DrawFlags());
   SelectObject(dc, old);

@@ -29,7 +29,7 @@ void Panel::PaintBackground(HDC dc, const RECT& client) {
   if (!caption_.empty()) {
     HGDIOBJ old = SelectObject(dc, App().FontHandle(GetFont()));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(Enabled() ? GetFont().color : kGrayText));
+    SetTextColor(dc, ToColorRef(Usable() ? GetFont().color : kGrayText));
     std::wstring text = Widen(caption_);
     RECT r = client;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,

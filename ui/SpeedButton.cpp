@@ -68,10 +68,10 @@ void SpeedButton::Paint(HDC dc) {
   int x = Left() + (Width() - (glyphWidth + gap + size.cx)) / 2 + shift;
   if (glyphWidth) {
     glyph_.Draw(dc, x, Top() + (Height() - glyph_.Height()) / 2 + shift, glyph_.Width(),
-                glyph_.Height(), !Enabled());
+                glyph_.Height(), !Usable());
   }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(Enabled() ? GetFont().color : kGrayText));
+  SetTextColor(dc, ToColorRef(Usable() ? GetFont().color : kGrayText));
   if (!text.empty()) {
     TextOutW(dc, x + glyphWidth + gap, Top() + (Height() - size.cy) / 2 + shift, text.c_str(),
              static_cast<int>(text.size()));
