@@ -167,9 +167,9 @@ TFrmMain::TFrmMain()
       btnopen(&Panel3, {170, 1, 66, 23}, "讀取"),
       SpeedButton1(&Panel3, {240, 1, 66, 23}, "清空"),
       Panel1(&TabSheet1, {0, 0, 429, 304}),
-      pnlcity(&Panel1, {0, 20, 429, 86}),
+      pnlcity(&Panel1, {0, 18, 429, 88}),
       lblcity(&pnlcity, {8, 8, 0, 0}, "回城"),
-      lblmaprem(&Panel1, {8, 262, 0, 0}),
+      lblmaprem(&Panel1, {8, 246, 0, 0}),
       page2(&PageControl1, "瀏覽腳本"),
       Label3(&page2, {0, 0, 429, 16}, "可手動修改，但一定要注意符合原有語法格式"),
       Memo1(&page2, {0, 16, 429, 313}, ui::ScrollBars::Both),
@@ -228,6 +228,7 @@ TFrmMain::TFrmMain()
     dialog->SetFilter(kScriptFilter);
   }
 
+  CreateWizardPage();
   PageControl1.SetActivePage(&TabSheet1);
   OnCreate = [this] { FormCreate(); };
   FireCreate();

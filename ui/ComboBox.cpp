@@ -61,7 +61,7 @@ void ComboBox::SetDropDownCount(int rows) {
   ApplyDropDownHeight();
 }
 
-void ComboBox::AddItem(const std::string& item) {
+void ComboBox::Add(const std::string& item) {
   items_.push_back(item);
   SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
 }
@@ -89,7 +89,7 @@ std::string ComboBox::Text() const {
   if (style_ == ComboStyle::Editable) return WindowText(Handle());
   if (showsText_) return shownText_;
   int index = ItemIndex();
-  return index >= 0 && index < ItemCount() ? items_[index] : std::string();
+  return index >= 0 && index < Count() ? items_[index] : std::string();
 }
 
 void ComboBox::SetText(const std::string& text) {
@@ -104,7 +104,7 @@ void ComboBox::SetText(const std::string& text) {
       break;
     default: {
       int found = -1;
-      for (int i = 0; i < ItemCount() && found < 0; ++i) {
+      for (int i = 0; i < Count() && found < 0; ++i) {
         if (items_[i] == text) found = i;
       }
       SetItemIndex(found);
@@ -123,7 +123,7 @@ bool ComboBox::HandleCommand(WORD code) {
       if (style_ == ComboStyle::Editable) {
         // The edit still holds the old text while this notification runs.
         int index = ItemIndex();
-        if (index >= 0 && index < ItemCount()) {
+        if (index >= 0 && index < Count()) {
           SetWindowTextW(Handle(), Widen(items_[index]).c_str());
         }
       }
@@ -142,7 +142,7 @@ bool ComboBox::HandleCommand(WORD code) {
 bool ComboBox::MeasureItem(MEASUREITEMSTRUCT& item) {
   // Asked inside CreateWindowEx, before the font is set: measured with the
   // font the control will get.
-  item.itemHeight = static_cast<UINT>(RowHeight() + (item.itemID == static_cast<UINT>(-1) ? 2 : 0));
+  item.itemHeight = static_cast<UINT>(RowHeight());
   return true;
 }
 
@@ -151,7 +151,7 @@ bool ComboBox::DrawItem(const DRAWITEMSTRUCT& item) {
   std::string text;
   if (field && showsText_) {
     text = shownText_;
-  } else if (item.itemID < static_cast<UINT>(ItemCount())) {
+  } else if (item.itemID < static_cast<UINT>(Count())) {
     text = items_[item.itemID];
   }
   bool selected = (item.itemState & ODS_SELECTED) != 0;

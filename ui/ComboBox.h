@@ -27,8 +27,9 @@ class ComboBox : public Control {
   ComboStyle Style() const { return style_; }
 
   const std::vector<std::string>& Items() const { return items_; }
-  int ItemCount() const { return static_cast<int>(items_.size()); }
-  void AddItem(const std::string& item);
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::string& Item(int index) const { return items_.at(index); }
+  void Add(const std::string& item);
   // Removes the rows and the text.
   void Clear();
 

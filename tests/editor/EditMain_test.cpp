@@ -15,33 +15,13 @@
 
 #include "editor/NpcList.h"
 #include "editor/TurnZub.h"
+#include "tests/common/RemoveTree.h"
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
 #include "ui/Text.h"
 
 namespace editor {
 namespace {
-
-// Removes a folder and everything in it.
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAW found;
-  std::wstring wide = ui::Widen(dir);
-  HANDLE h = FindFirstFileW((wide + L"\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      std::string path = dir + "\\" + ui::Narrow(name);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        DeleteFileW(ui::Widen(path).c_str());
-      }
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryW(wide.c_str());
-}
 
 class MainWindow : public ::testing::Test {
  protected:

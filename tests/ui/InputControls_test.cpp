@@ -82,7 +82,7 @@ TEST_F(InputControls, AChoiceOnlyListChangesOnlyWhenTheUserChooses) {
     ++changes;
     seen = combo.Text();
   };
-  for (const char* row : {"開始戰斗", "開始揀物"}) combo.AddItem(row);
+  for (const char* row : {"開始戰斗", "開始揀物"}) combo.Add(row);
   EXPECT_EQ(combo.ItemIndex(), -1);
   EXPECT_EQ(combo.Text(), "");
   combo.SetItemIndex(0);
@@ -98,7 +98,7 @@ TEST_F(InputControls, AChoiceOnlyListChangesOnlyWhenTheUserChooses) {
   combo.SetText("no such row");
   EXPECT_EQ(combo.ItemIndex(), -1);
   combo.Clear();
-  EXPECT_EQ(combo.ItemCount(), 0);
+  EXPECT_EQ(combo.Count(), 0);
 }
 
 TEST_F(InputControls, AnEditableComboReportsTypingAndChoosingWithTheNewText) {
@@ -117,8 +117,8 @@ TEST_F(InputControls, AnEditableComboReportsTypingAndChoosingWithTheNewText) {
   EXPECT_EQ(seen, (std::vector<std::string>{"購", "購買"}));
 
   seen.clear();
-  combo.AddItem("自動賣物");
-  combo.AddItem("賣掉");
+  combo.Add("自動賣物");
+  combo.Add("賣掉");
   PressKey(combo.Handle(), VK_DOWN);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), combo.Items()[combo.ItemIndex()]) << "the handler sees the chosen row";
@@ -134,7 +134,7 @@ TEST_F(InputControls, AListWithTextShowsTheProgramsTextUntilARowIsChosen) {
   EXPECT_GT(SendMessageW(combo.Handle(), CB_GETITEMHEIGHT, 0, 0), 12);
   int changes = 0;
   combo.OnChange = [&] { ++changes; };
-  for (const char* row : {"王都衛兵", "道具商人"}) combo.AddItem(row);
+  for (const char* row : {"王都衛兵", "道具商人"}) combo.Add(row);
   combo.SetItemIndex(1);
   combo.SetText("傳送師");
   EXPECT_EQ(combo.Text(), "傳送師");
