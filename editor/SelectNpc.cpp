@@ -37,7 +37,7 @@ TFrmSelectNpc::TFrmSelectNpc()
   // The list's columns are bytes of a proportional font, so the captions
   // line up with them only roughly.
   const std::pair<const char*, int> sections[] = {
-      {"地圖文件", 84}, {"服務NPC", 132}, {"x", 32}, {"y", 32}, {"地圖", 139}};
+      {"地圖文件", 64}, {"服務NPC", 98}, {"x", 24}, {"y", 26}, {"地圖", 200}};
   for (const auto& [caption, width] : sections) Header1.AddSection(caption, width);
   ListBox1.SetAlign(ui::Align::Client);
   ListBox1.OnClick = [this] { ListBox1Click(); };
