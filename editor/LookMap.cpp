@@ -54,10 +54,15 @@ TFrmLookMap::TFrmLookMap()
   SetClientSize(650, 506);
   SetPosition(ui::FormPosition::OwnerFormCenter, ui::App().MainForm());
 
+  // The picture lies at the client area's top-left corner, so the image's
+  // coordinates are the picture's.
+  Image1.OnMouseMove = [this](ui::ShiftState, int x, int y) { Image1MouseMove(x, y); };
+
   Shape1.SetPen(ui::Rgb(255, 0, 0));
   Shape1.SetFill(std::nullopt);
   KeepSize(lblshape, {32, 51, 35, 40});
   lblshape.SetTransparent(true);
+  lblshape.OnDblClick = [this] { lblshapeDblClick(); };
 
   KeepSize(lblcityno, {22, 6, 41, 21});
   KeepSize(lblcityrem, {72, 8, 145, 13});

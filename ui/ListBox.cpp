@@ -59,15 +59,9 @@ void ListBox::FontChanged() {
 }
 
 bool ListBox::HandleCommand(WORD code) {
-  switch (code) {
-    case LBN_SELCHANGE:
-      Click();
-      return true;
-    case LBN_DBLCLK:
-      DblClick();
-      return true;
-  }
-  return false;
+  if (code != LBN_SELCHANGE) return false;
+  Click();
+  return true;
 }
 
 }  // namespace ui

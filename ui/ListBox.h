@@ -35,11 +35,10 @@ class ListBox : public Control {
   int ItemHeight() const;
   void SetItemHeight(int height);
 
-  // A row picked with the mouse or the keys; a double-click on a row.
+  // A row picked with the mouse or the keys. A double-click comes as every
+  // control's OnDblClick, after the box has selected the row under it.
   std::function<void()> OnClick;
-  std::function<void()> OnDblClick;
   void Click() { CallHandler(OnClick); }
-  void DblClick() { CallHandler(OnDblClick); }
 
  protected:
   bool HandleCommand(WORD code) override;

@@ -82,6 +82,52 @@ TEST_F(Picker, HoverMarksTheAreaUnderThePointerAndKeepsItOutsideEveryArea) {
   EXPECT_EQ(form().lblshape.Bounds(), (ui::Rect{1, 369, 38, 40}));
 }
 
+void MouseAt(HWND window, UINT msg, int x, int y) {
+  SendMessageW(window, msg, msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+               MAKELPARAM(x, y));
+}
+
+void DoubleClickAt(HWND window, int x, int y) {
+  for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    MouseAt(window, msg, x, y);
+  }
+}
+
+TEST_F(Picker, ThePointerOverThePictureMovesTheFrameWhichThenKeepsIt) {
+  HWND window = form().Handle();
+  DoubleClickAt(window, 400, 60);  // nothing framed yet: no pick
+  EXPECT_EQ(form().Picked, 0);
+
+  MouseAt(window, WM_MOUSEMOVE, 400, 60);
+  EXPECT_EQ(form().PickedNo, 2);
+  EXPECT_EQ(form().lblshape.Bounds(), (ui::Rect{387, 45, 38, 38}));
+  // y = 44 belongs to entry 1 as well, but the frame lies over the picture
+  // there and keeps the pointer: entry 2 stays marked.
+  MouseAt(window, WM_MOUSEMOVE, 400, 44);
+  EXPECT_EQ(form().PickedNo, 2);
+  DoubleClickAt(window, 400, 50);
+  EXPECT_EQ(form().Picked, -1);
+  EXPECT_EQ(form().PickedNo, 2);
+  EXPECT_EQ(form().PickedMapId.View(), "frp_fld01");
+
+  // Off the frame the picture takes the pointer again.
+  MouseAt(window, WM_MOUSEMOVE, 400, 20);
+  EXPECT_EQ(form().PickedNo, 1);
+}
+
+TEST_F(Picker, ADoubleClickOnARowOfTheListPicksIt) {
+  form().btnotherClick();
+  HWND list = form().ListBox1.Handle();
+  RECT row{};
+  SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+  DoubleClickAt(list, row.left + 4, (row.top + row.bottom) / 2);
+  EXPECT_EQ(form().Picked, -1);
+  EXPECT_EQ(form().ListBox1.ItemIndex(), 2);
+  OtherMapPick expected = SplitOtherMapsRow(form().ListBox1.Item(2));
+  EXPECT_EQ(form().PickedMapId, expected.MapId);
+  EXPECT_EQ(form().PickedMapName, expected.MapName);
+}
+
 TEST_F(Picker, DoubleClickOnTheFramePicksTheHoveredAreaOnlyAfterAHover) {
   form().lblshapeDblClick();  // before any hover
   EXPECT_EQ(form().Picked, 0);
