@@ -131,7 +131,11 @@ void Application::Initialize() {
 
 void Application::Adopt(std::unique_ptr<Form> form) {
   if (!mainForm_) mainForm_ = form.get();
+  Form& adopted = *form;
   forms_.push_back(std::move(form));
+  // After adoption, so forms made by the main form's creation handler are
+  // owned by it.
+  adopted.FireCreate();
 }
 
 void Application::Run() {
@@ -206,8 +210,12 @@ void Application::Terminate() {
 
 int Application::RunModal(Form& form) {
   Initialize();
-  if (responder_) return responder_->AnswerModal(form);
-  return form.RunModalLoop();
+  if (responder_) {
+    responder_->AnswerModal(form);
+  } else {
+    form.RunModalLoop();
+  }
+  return form.ModalResult();
 }
 
 int Application::ShowMessageBox(const MessageBoxCall& call) {

@@ -26,8 +26,8 @@ class Application {
   // calls do nothing. Every form calls it, so tests need not.
   void Initialize();
 
-  // Creates a form that lives until the program ends; the first one becomes
-  // the main form, whose closing ends the message loop.
+  // Creates a form that lives until the program ends and runs its OnCreate;
+  // the first one becomes the main form, whose closing ends the message loop.
   template <class F, class... Args>
   F& CreateForm(Args&&... args) {
     Initialize();
@@ -56,6 +56,8 @@ class Application {
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
 
+  // The modal run of a form (Form::ShowModal calls it): the responder plays
+  // it, or the real modal loop runs. Returns the form's modal result.
   int RunModal(Form& form);
   int ShowMessageBox(const MessageBoxCall& call);
   // The name finally chosen, or nothing when the dialog was cancelled.

@@ -1,6 +1,9 @@
 // Windows only: a top-level window.
 #include "ui/Form.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/Application.h"
 #include "ui/Text.h"
 
@@ -8,8 +11,8 @@ namespace ui {
 
 namespace {
 
-constexpr DWORD kResizableStyle = WS_OVERLAPPEDWINDOW;
-constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kFrameStyles =
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lp) {
   if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
@@ -18,13 +21,35 @@ BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
+// Every form alive, so one that goes can set free the forms it owns (Win32
+// would destroy their windows with its own).
+std::vector<Form*>& LiveForms() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+Rect WorkArea() {
+  RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 }  // namespace
 
 Form::Form() : Control(nullptr, {0, 0, 320, 240}, false) {
-  CreateContainer(WS_EX_CONTROLPARENT, kResizableStyle, kFormClass);
+  CreateContainer(WS_EX_CONTROLPARENT, WS_OVERLAPPEDWINDOW, kFormClass);
+  LiveForms().push_back(this);
+  SetOwnerForm(App().MainForm());
 }
 
-Form::~Form() = default;
+Form::~Form() {
+  auto& forms = LiveForms();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  for (Form* form : forms) {
+    if (form->owner_ == this) form->SetOwnerForm(nullptr);
+    if (form->over_ == this) form->over_ = nullptr;
+  }
+}
 
 void Form::SetCaption(const std::string& caption) {
   caption_ = caption;
@@ -50,45 +75,92 @@ int Form::ClientHeight() const {
   return r.bottom;
 }
 
+void Form::SetBorderStyle(BorderStyle border) {
+  border_ = border;
+  ApplyFrame();
+}
+
+void Form::SetBorderIcons(bool minimize, bool maximize) {
+  minimizeBox_ = minimize;
+  maximizeBox_ = maximize;
+  ApplyFrame();
+}
+
 void Form::SetResizable(bool resizable) {
+  SetBorderStyle(resizable ? BorderStyle::Sizeable : BorderStyle::Single);
+}
+
+void Form::ApplyFrame() {
+  DWORD frame = 0;
+  if (border_ == BorderStyle::None) {
+    frame = WS_POPUP;
+  } else {
+    frame = WS_CAPTION | WS_SYSMENU | (minimizeBox_ ? WS_MINIMIZEBOX : 0);
+    if (border_ == BorderStyle::Sizeable) {
+      frame |= WS_THICKFRAME | (maximizeBox_ ? WS_MAXIMIZEBOX : 0);
+    }
+  }
   LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
-  style &= ~static_cast<LONG_PTR>(kResizableStyle);
-  style |= resizable ? kResizableStyle : kFixedStyle;
+  style = (style & ~static_cast<LONG_PTR>(kFrameStyles)) | frame;
   SetWindowLongPtrW(Handle(), GWL_STYLE, style);
   SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+void Form::SetStayOnTop(bool stayOnTop) {
+  stayOnTop_ = stayOnTop;
+  SetWindowPos(Handle(), stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Form::SetOwnerForm(Form* owner) {
+  if (owner == this) owner = nullptr;
+  owner_ = owner;
+  // For a top-level window this slot is its owner.
+  SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT,
+                    reinterpret_cast<LONG_PTR>(owner ? owner->Handle() : nullptr));
+}
+
 void Form::SetPosition(FormPosition position, Form* over) {
   position_ = position;
   over_ = over;
-  placed_ = false;
 }
 
-void Form::PlaceOnFirstShow() {
-  if (placed_) return;
-  placed_ = true;
-  Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+void Form::PlaceForShow() {
+  Rect work = WorkArea();
+  Rect area = work;
   switch (position_) {
-    case FormPosition::OwnerFormCenter:
-      if (over_) area = over_->Bounds();
+    case FormPosition::OwnerFormCenter: {
+      Form* over = over_ ? over_ : owner_;
+      if (over && over->Handle()) area = over->Bounds();
       break;
+    }
     case FormPosition::ScreenCenter:
+      area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
       break;
     default:
       return;
   }
-  SetBounds({area.left + (area.width - Width()) / 2, area.top + (area.height - Height()) / 2,
-             Width(), Height()});
+  int left = area.left + (area.width - Width()) / 2;
+  int top = area.top + (area.height - Height()) / 2;
+  // Over an owner near the edge the form stays on the screen, caption first.
+  left = std::max(work.left, std::min(left, work.Right() - Width()));
+  top = std::max(work.top, std::min(top, work.Bottom() - Height()));
+  SetBounds({left, top, Width(), Height()});
 }
 
 void Form::SetVisible(bool visible) {
-  if (visible) PlaceOnFirstShow();
+  bool showing = visible && !Visible();
+  if (showing) {
+    FireCreate();
+    PlaceForShow();
+  }
   Control::SetVisible(visible);
   if (visible && Handle()) {
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
   }
+  if (showing && !inModal_) FireShow();
 }
 
 void Form::Close() {
@@ -104,19 +176,24 @@ void Form::Close() {
 }
 
 int Form::ShowModal() {
+  FireCreate();
   modalResult_ = mrNone;
-  return App().RunModal(*this);
+  inModal_ = true;
+  PlaceForShow();
+  FireShow();
+  App().RunModal(*this);
+  inModal_ = false;
+  if (modalResult_ == mrNone) modalResult_ = mrCancel;
+  return modalResult_;
 }
 
-int Form::RunModalLoop() {
-  if (!Handle()) return mrCancel;  // no window (no display): nothing to wait for
+void Form::RunModalLoop() {
+  if (!Handle()) return;
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&disabled));
   for (HWND hwnd : disabled) {
     if (hwnd != Handle()) EnableWindow(hwnd, FALSE);
   }
-  inModal_ = true;
-  modalResult_ = mrNone;
   Show();
   MSG msg;
   while (modalResult_ == mrNone) {
@@ -124,7 +201,6 @@ int Form::RunModalLoop() {
     if (got == 0 || got == -1) {
       // The program is ending: pass the quit on to the outer loop.
       PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 0);
-      modalResult_ = mrCancel;
       break;
     }
     App().Dispatch(msg);
@@ -132,12 +208,12 @@ int Form::RunModalLoop() {
   for (HWND hwnd : disabled) {
     if (hwnd != Handle()) EnableWindow(hwnd, TRUE);
   }
-  inModal_ = false;
   Hide();
-  return modalResult_;
 }
 
-void Form::CallCreate() {
+void Form::FireCreate() {
+  if (created_) return;
+  created_ = true;
   CallHandler(OnCreate);
 }
 

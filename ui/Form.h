@@ -1,8 +1,20 @@
 // Windows only: a top-level window. Derived forms create their controls as
-// members in their constructor, bind the events to their handler methods,
-// and call FireCreate() last, which runs OnCreate as the form's creation
-// handler (an exception there goes to the application's error handler and
+// members in their constructor and bind the events to their handler methods;
+// OnCreate then runs once as the form's creation handler, by itself (see
+// FireCreate; an exception there goes to the application's error handler and
 // the form still opens).
+//
+// A form is owned by the main form unless SetOwnerForm says otherwise, so it
+// has no taskbar button of its own and never goes behind the main form. Its
+// frame is set with SetBorderStyle and SetBorderIcons (before SetClientSize,
+// which measures the frame), SetStayOnTop keeps it above other windows, and
+// SetPosition centres it over its owner or the screen each time it is shown.
+//
+// Modal runs: ShowModal marks the form modal, runs OnShow and then either
+// the real modal loop or, with a Responder installed, the responder, which
+// plays the person inside the run (calls handlers, clicks, closes). Either
+// way the result is the form's modal result: SetModalResult or Close() from
+// a handler ends the run; a run that ends without one gives mrCancel.
 #pragma once
 
 #include <functional>
@@ -15,6 +27,9 @@ namespace ui {
 
 enum class FormPosition { Designed, ScreenCenter, OwnerFormCenter };
 enum class CloseAction { None, Hide, Free };
+// None: no caption and no frame. Single: a caption and a fixed frame (no
+// maximise button). Sizeable: a caption and a frame the user can drag.
+enum class BorderStyle { None, Single, Sizeable };
 
 class Form : public Control {
  public:
@@ -28,9 +43,24 @@ class Form : public Control {
   void SetClientSize(int width, int height);
   int ClientWidth() const;
   int ClientHeight() const;
+  BorderStyle GetBorderStyle() const { return border_; }
+  void SetBorderStyle(BorderStyle border);
+  // The minimise and maximise buttons of a captioned form (both by default).
+  void SetBorderIcons(bool minimize, bool maximize);
+  // Sizeable or Single.
   void SetResizable(bool resizable);
   // 0: no limit.
   void SetMaxWidth(int maxWidth) { maxWidth_ = maxWidth; }
+  bool StayOnTop() const { return stayOnTop_; }
+  void SetStayOnTop(bool stayOnTop);
+  // The form this one stays above; nullptr for a form of its own, with its
+  // own taskbar button. The main form by default.
+  Form* OwnerForm() const { return owner_; }
+  void SetOwnerForm(Form* owner);
+
+  // Where the form goes each time it is shown; `over` for OwnerFormCenter,
+  // which without it centres over the owner form.
+  void SetPosition(FormPosition position, Form* over = nullptr);
 
   // With key preview on, the form's OnKeyDown sees every key pressed in its
   // controls first (Enter and Escape included); a key it sets to 0 goes no
@@ -38,12 +68,9 @@ class Form : public Control {
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool preview) { keyPreview_ = preview; }
 
-  // Where the form goes when it is first shown; `over` for OwnerFormCenter.
-  void SetPosition(FormPosition position, Form* over = nullptr);
-
   void SetVisible(bool visible) override;
-  // Asks OnClose, then hides the form, ends a modal run (mrCancel) or, for
-  // the main form, the program.
+  // Asks OnClose, then hides the form, ends a modal run (mrCancel unless a
+  // result is set) or, for the main form, the program.
   void Close();
 
   // Runs the form modally through the application (a test's responder may
@@ -54,33 +81,45 @@ class Form : public Control {
   void SetModalResult(int result) { modalResult_ = result; }
   bool InModalRun() const { return inModal_; }
   // The real modal loop; Application::RunModal calls it when no responder answers.
-  int RunModalLoop();
+  void RunModalLoop();
 
   std::function<void()> OnCreate;
+  // The form is about to be seen: each Show() of a hidden form and each
+  // modal run.
+  std::function<void()> OnShow;
   std::function<void(CloseAction&)> OnClose;
   std::function<void()> OnDestroy;
 
+  // Runs OnCreate once. App().CreateForm and NewForm call it right after
+  // the constructor, and a form made otherwise gets it at its first show; a
+  // constructor that calls it itself changes nothing.
+  void FireCreate();
+  void FireShow() { CallHandler(OnShow); }
   // Runs OnDestroy once; whoever frees a form calls it first (Application
   // and FormPtr do).
   void FireDestroy();
 
  protected:
-  void FireCreate() { CallCreate(); }
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
  private:
-  void CallCreate();
-  void PlaceOnFirstShow();
+  void ApplyFrame();
+  void PlaceForShow();
 
   std::string caption_;
   FormPosition position_ = FormPosition::Designed;
   Form* over_ = nullptr;
-  bool placed_ = false;
+  Form* owner_ = nullptr;
+  BorderStyle border_ = BorderStyle::Sizeable;
+  bool minimizeBox_ = true;
+  bool maximizeBox_ = true;
+  bool stayOnTop_ = false;
+  bool created_ = false;
   bool destroyed_ = false;
   bool inModal_ = false;
+  bool keyPreview_ = false;
   int modalResult_ = mrNone;
   int maxWidth_ = 0;
-  bool keyPreview_ = false;
 };
 
 // A form created on demand and freed by its creator.
@@ -94,7 +133,9 @@ template <class F>
 using FormPtr = std::unique_ptr<F, FormDeleter>;
 template <class F, class... Args>
 FormPtr<F> NewForm(Args&&... args) {
-  return FormPtr<F>(new F(std::forward<Args>(args)...));
+  FormPtr<F> form(new F(std::forward<Args>(args)...));
+  form->FireCreate();
+  return form;
 }
 
 }  // namespace ui

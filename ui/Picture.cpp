@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "ui/Errors.h"
+#include "ui/Text.h"
+
 namespace ui {
 
 Picture Picture::FromPixels(int width, int height, const std::vector<uint32_t>& argb) {
@@ -49,6 +52,41 @@ Picture Picture::FromCharGrid(const std::vector<std::string_view>& rows,
       }
     }
   }
+  return FromPixels(width, height, pixels);
+}
+
+Picture Picture::FromFile(const std::string& fileName) {
+  std::wstring path = Widen(fileName);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw EFOpenError(fileName);
+  CloseHandle(file);
+  auto* loaded = static_cast<HBITMAP>(
+      LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  BITMAP info{};
+  if (!loaded || !GetObjectW(loaded, sizeof info, &info) || info.bmWidth <= 0 ||
+      info.bmHeight <= 0) {
+    if (loaded) DeleteObject(loaded);
+    throw EInvalidGraphic("Bitmap image is not valid");
+  }
+  // Whatever its depth, the file's pixels as 32-bit rows from the top.
+  int width = info.bmWidth;
+  int height = info.bmHeight;
+  BITMAPINFO want{};
+  want.bmiHeader.biSize = sizeof want.bmiHeader;
+  want.bmiHeader.biWidth = width;
+  want.bmiHeader.biHeight = -height;
+  want.bmiHeader.biPlanes = 1;
+  want.bmiHeader.biBitCount = 32;
+  want.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  int rows =
+      GetDIBits(screen, loaded, 0, static_cast<UINT>(height), pixels.data(), &want, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(loaded);
+  if (rows != height) throw EInvalidGraphic("Bitmap image is not valid");
+  for (uint32_t& p : pixels) p |= 0xFF000000u;  // a bitmap file has no transparency
   return FromPixels(width, height, pixels);
 }
 

@@ -6,11 +6,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/Errors.h"
+
 namespace ui {
+
+// A file that holds no picture the platform can read.
+class EInvalidGraphic : public base::Error {
+ public:
+  using base::Error::Error;
+};
 
 class Picture {
  public:
@@ -21,6 +30,10 @@ class Picture {
   // palette (0xAARRGGBB); characters missing from it are transparent.
   static Picture FromCharGrid(const std::vector<std::string_view>& rows,
                               const std::vector<std::pair<char, uint32_t>>& palette);
+  // A bitmap file (.bmp, any colour depth), opaque. Raises EFOpenError when
+  // the file cannot be opened and EInvalidGraphic ("Bitmap image is not
+  // valid") when it is no bitmap.
+  static Picture FromFile(const std::string& fileName);
 
   bool Empty() const { return !bitmap_; }
   int Width() const { return width_; }

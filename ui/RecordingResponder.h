@@ -29,8 +29,23 @@ class RecordingResponder : public Responder {
   // Cancel for file dialogs.
   std::deque<int> messageBoxAnswers;
   std::deque<std::optional<std::string>> fileDialogAnswers;
-  // Plays a modal run; without one a modal run ends at once with mrCancel.
-  std::function<int(Form&)> onModal;
+  // Plays the modal runs of forms no typed answer (below) takes; without
+  // either a modal run ends at once with mrCancel. What it returns is not
+  // used: the run's result is the form's modal result.
+  std::function<void(Form&)> onModal;
+
+  // Plays the modal runs of forms of class F (or derived from it), so the
+  // play gets the form as what it is:
+  //   person.Answer<TFrmLookMap>([&](TFrmLookMap& picker) { ...; picker.Close(); });
+  // A later answer for a class goes before earlier ones.
+  template <class F, class Play>
+  void Answer(Play play) {
+    typed_.insert(typed_.begin(), [play](Form& form) mutable {
+      F* typed = dynamic_cast<F*>(&form);
+      if (typed) play(*typed);
+      return typed != nullptr;
+    });
+  }
 
   int AnswerMessageBox(const MessageBoxCall& call) override {
     messageBoxes.push_back(call);
@@ -48,13 +63,17 @@ class RecordingResponder : public Responder {
     return answer;
   }
 
-  int AnswerModal(Form& form) override {
+  void AnswerModal(Form& form) override {
     modalCaptions.push_back(form.Caption());
-    return onModal ? onModal(form) : mrCancel;
+    for (auto& answer : typed_) {
+      if (answer(form)) return;
+    }
+    if (onModal) onModal(form);
   }
 
  private:
   Responder* previous_;
+  std::vector<std::function<bool(Form&)>> typed_;
 };
 
 }  // namespace ui

@@ -40,9 +40,11 @@ class Responder {
   // Like the real dialog, a relative name lands in the dialog's folder and
   // a name without an extension gets the default one.
   virtual std::optional<std::string> AnswerFileDialog(const FileDialogCall& call) = 0;
-  // The modal run of a form: may drive the form's handlers and returns its
-  // modal result, as the form would have had when it closed.
-  virtual int AnswerModal(Form& form) = 0;
+  // Plays the person inside a modal run of the form, which is marked modal
+  // and has had its OnShow: calls its handlers, clicks, closes. The run's
+  // result is the form's modal result when this returns (mrCancel if none
+  // was set, as when the person left without closing it).
+  virtual void AnswerModal(Form& form) = 0;
 };
 
 }  // namespace ui

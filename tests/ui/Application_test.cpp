@@ -144,7 +144,7 @@ TEST(Form, AModalRunIsAnsweredByTheResponder) {
   ui::RecordingResponder person;
   person.onModal = [](ui::Form& form) {
     form.SetCaption("played");
-    return static_cast<int>(ui::mrOk);
+    form.SetModalResult(ui::mrOk);
   };
   ui::Form form;
   form.SetCaption("選擇地圖");
