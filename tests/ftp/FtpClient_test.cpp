@@ -478,7 +478,12 @@ TEST_F(FtpClientTest, LineBreakInTheRemoteNameIsRefused) {
 // Under qemu a slice can take far longer than on a real machine; the bounds
 // are loose, yet the faults they guard against took seconds.
 constexpr int64_t kSlackMs = 1500;
-constexpr int64_t kLongestPumpGapMs = 500;
+// A loaded machine can hold a process off the processor for a few hundred
+// milliseconds; a frozen loop shows a gap as long as the whole 1 s wait.
+constexpr int64_t kLongestPumpGapMs = 900;
+// The client's deadline and the test's stopwatch read the clock at slightly
+// different moments and round each to whole milliseconds.
+constexpr int64_t kClockSkewMs = 20;
 
 // Replies without end: "150" lines to PORT (each a complete preliminary
 // reply), or a "150-" block whose lines never end (no reply is ever
@@ -492,7 +497,7 @@ class FloodTest : public FtpClientTest {
     client_.TimeOut = 1000;
     Timed timed = TimedRetrieve("small.bin", dir_ / "small.bin");
     EXPECT_EQ(timed.error, ftp::kTimedOut);
-    EXPECT_GE(timed.ms, 1000);
+    EXPECT_GE(timed.ms, 1000 - kClockSkewMs);
     EXPECT_LT(timed.ms, 1000 + kSlackMs);
     EXPECT_LT(timed.longestGapMs, kLongestPumpGapMs);
     EXPECT_FALSE(fs::exists(dir_ / "small.bin"));
