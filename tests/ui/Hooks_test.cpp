@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ShownForm.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
@@ -107,27 +108,13 @@ class HeldKeys {
   BYTE saved_[256] = {};
 };
 
-// One form shown for all these tests: under Wine without a window manager
-// every hide or destruction of a shown top-level window waits two seconds.
-class ShownForm : public ::testing::Test {
+class ShownForm : public ShownFormTest {
  protected:
-  static void SetUpTestSuite() {
-    shared_ = new ui::Form;
-    shared_->SetBounds({0, 0, 420, 320});
-    shared_->Show();
-  }
-  static void TearDownTestSuite() {
-    delete shared_;
-    shared_ = nullptr;
-  }
   void TearDown() override {
     form.SetKeyPreview(false);
     form.OnKeyDown = nullptr;
   }
-  static ui::Form* shared_;
-  ui::Form& form = *shared_;
 };
-ui::Form* ShownForm::shared_ = nullptr;
 
 TEST_F(ShownForm, AKeyDownWithCtrlHeldReachesTheMemosHandlerBeforeTheMemo) {
   ui::Memo memo(&form, {0, 0, 200, 100});

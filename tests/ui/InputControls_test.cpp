@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ShownForm.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
@@ -56,23 +57,7 @@ int DarkPixels(HWND window, RECT area) {
   return dark;
 }
 
-// One form shown for all these tests: under Wine without a window manager
-// every hide or destruction of a shown top-level window waits two seconds.
-class InputControls : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    shared_ = new ui::Form;
-    shared_->SetBounds({0, 0, 420, 320});
-    shared_->Show();
-  }
-  static void TearDownTestSuite() {
-    delete shared_;
-    shared_ = nullptr;
-  }
-  static ui::Form* shared_;
-  ui::Form& form = *shared_;
-};
-ui::Form* InputControls::shared_ = nullptr;
+using InputControls = ShownFormTest;
 
 TEST_F(InputControls, AChoiceOnlyListChangesOnlyWhenTheUserChooses) {
   ui::ComboBox combo(&form, {10, 10, 150, 20}, ui::ComboStyle::List);
