@@ -195,6 +195,29 @@ TEST_F(Wizard, ThePageStartsAsDesigned) {
             f().Label2.Left() + f().Label2.Width() - 20);
 }
 
+// The controls' own events reach the handlers: a city chosen with the
+// keyboard, a service typed into the service box, a click on a link.
+TEST_F(Wizard, TheControlsAreBoundToTheirHandlers) {
+  SendMessageW(f().cbCity.Handle(), WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_EQ(f().cbCity.ItemIndex(), 0);
+  EXPECT_EQ(f().cbsNpc.Count(), 9) << "cbCityChange filled the NPC box";
+  SendMessageW(f().cbsNpc.Handle(), WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_EQ(f().cbdlgtype.Items(), Lines{"選擇第"}) << "cbsNpcChange ran";
+
+  HWND edit = FindWindowExW(f().cbdlgtype.Handle(), nullptr, L"EDIT", nullptr);
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextW(edit, L"");
+  for (wchar_t c : std::wstring(L"購買")) SendMessageW(edit, WM_CHAR, c, 1);
+  EXPECT_EQ(f().cbdlgtype.Text(), "購買");
+  EXPECT_TRUE(f().cbItemName.Visible()) << "cbdlgtypeChange ran on typing";
+
+  int picks = 0;
+  onPicker_ = [&picks](TFrmLookMap&) { ++picks; };
+  f().btnmap.Click();
+  f().btnmap2.Click();
+  EXPECT_EQ(picks, 2);
+}
+
 // A city, a merchant and a target map, written and saved.
 TEST_F(Wizard, TheExampleScriptLineByLineAndAsTheSavedFile) {
   ChooseCity(1);  // 鐵壁要塞
@@ -267,6 +290,13 @@ TEST_F(Wizard, TheNpcBoxFollowsTheCityAndRepeatedNamesFindTheNearest) {
   ChooseNpc("Morvane倉庫員");
   EXPECT_EQ(NpcKind, 1);
   EXPECT_EQ(f().cbdlgtype.Items(), (Lines{"自動存物", "取出", "取夠", "存入"}));
+  // Both words: the storage rows, then the merchant rows, the first chosen.
+  ChooseCity(4);
+  ChooseNpc("Morvane旅行商人");
+  EXPECT_EQ(NpcKind, 2);
+  EXPECT_EQ(f().cbdlgtype.Items(),
+            (Lines{"自動存物", "取出", "取夠", "存入", "自動賣物", "購買", "買夠", "賣掉"}));
+  EXPECT_EQ(f().cbdlgtype.Text(), "自動存物");
 }
 
 TEST_F(Wizard, StepOneLocksUntilClearAndTheTwoMessages) {
