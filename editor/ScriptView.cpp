@@ -1,0 +1,54 @@
+#include "editor/ScriptView.h"
+
+#include "base/Big5Text.h"
+#include "editor/TurnZub.h"
+
+namespace editor {
+
+std::string LabelColumn(int32_t label) {
+  if (label <= 0) return std::string(5, ' ');
+  std::string column = std::to_string(label);
+  column.resize(column.size() < 5 ? 5 : column.size() + 1, ' ');
+  return column;
+}
+
+ViewLine LayOutLine(std::string_view line) {
+  ViewLine out;
+  out.Label = LabelColumn(GetLineNo(line));
+  out.Body = base::Trim(StripLineNo(line));
+  out.BodyColor = IsBlankOrComment(out.Body) ? CommentColor : StatementColor;
+  return out;
+}
+
+bool IsTriggerLine(std::string_view line) {
+  return base::StartsWith(line, "触發器");
+}
+
+SplitScript SplitTriggerLines(const std::vector<std::string>& lines) {
+  SplitScript split;
+  for (const std::string& line : lines) {
+    (IsTriggerLine(line) ? split.Triggers : split.View).push_back(line);
+  }
+  return split;
+}
+
+std::vector<std::string> JoinScript(const std::vector<std::string>& triggers,
+                                    const std::vector<std::string>& view) {
+  std::vector<std::string> lines = triggers;
+  lines.insert(lines.end(), view.begin(), view.end());
+  return lines;
+}
+
+std::string ScriptFileText(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace editor

@@ -1,0 +1,63 @@
+// The advanced editor's script view as lines and coloured runs, apart from
+// the rich edit that shows them, so the layout rules are testable natively.
+//
+// A laid-out view line is a five-column label field (the label's digits
+// left-aligned, or five blanks for a line without a usable label) and the
+// trimmed body; the label field is drawn in LabelColor, the body in
+// CommentColor when it is blank or a comment, else in StatementColor.
+// Lines that begin with "触發器" are trigger lines: they live in the trigger
+// memo, not in the view, and a file written by the editor holds them first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+// Windows colour values, 0x00BBGGRR.
+inline constexpr uint32_t ColorOf(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) |
+         (static_cast<uint32_t>(b) << 16);
+}
+inline constexpr uint32_t LabelColor = ColorOf(192, 128, 32);
+inline constexpr uint32_t StatementColor = ColorOf(0, 0, 0);
+inline constexpr uint32_t CommentColor = ColorOf(0, 128, 192);
+
+// The label field of a line labelled `label`: its digits padded with blanks
+// to five columns, or five blanks for a label of 0 or less. A label of five
+// or more digits keeps one blank after it, so the line still reads as
+// labelled when the field is followed directly by the body.
+std::string LabelColumn(int32_t label);
+
+struct ViewLine {
+  std::string Label;  // the label field, drawn in LabelColor
+  std::string Body;   // the trimmed statement, comment or nothing
+  uint32_t BodyColor = StatementColor;
+};
+
+// How a re-show lays out one line of the script.
+ViewLine LayOutLine(std::string_view line);
+
+// True for a line that begins with the bytes of "触發器" (not trimmed first,
+// so a trigger line behind blanks or a label is an ordinary line).
+bool IsTriggerLine(std::string_view line);
+
+// A script split the way the editor loads it: trigger lines to the trigger
+// memo, every other line to the view, both in order and unchanged.
+struct SplitScript {
+  std::vector<std::string> Triggers;
+  std::vector<std::string> View;
+};
+SplitScript SplitTriggerLines(const std::vector<std::string>& lines);
+
+// The script as the editor writes it and hands it back: the trigger memo's
+// lines followed by the view's lines.
+std::vector<std::string> JoinScript(const std::vector<std::string>& triggers,
+                                    const std::vector<std::string>& view);
+
+// The bytes of a script file: every line, the last included, ends with CR LF.
+std::string ScriptFileText(const std::vector<std::string>& lines);
+
+}  // namespace editor
