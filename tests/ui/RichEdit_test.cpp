@@ -1,0 +1,113 @@
+// Windows only: the rich edit wrapper on a real (hidden) form: lines as the
+// editor counts them, coloured runs from one stream, positions in the
+// control's units, colours of a selection.
+#include "ui/RichEdit.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/Form.h"
+
+namespace {
+
+constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
+constexpr ui::Color kGreen = ui::Rgb(0, 128, 0);
+
+class RichEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override { form.SetClientSize(400, 300); }
+  ui::Form form;
+  ui::RichEdit edit{&form, {0, 0, 400, 300}};
+};
+
+TEST_F(RichEditTest, AFinalLineBreakOpensNoFurtherLine) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"\r\n", {""}},
+      {"自動戰斗\r\n那么飛\r\n", {"自動戰斗", "那么飛"}},
+  };
+  for (const Case& c : cases) {
+    edit.SetText(c.text);
+    EXPECT_EQ(edit.Lines(), c.lines) << "text [" << c.text << "]";
+    EXPECT_EQ(edit.LineCount(), static_cast<int>(c.lines.size())) << "text [" << c.text << "]";
+    EXPECT_EQ(edit.Text(), c.text) << "text [" << c.text << "]";
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(edit.Line(static_cast<int>(i)), c.lines[i]) << "text [" << c.text << "]";
+    }
+  }
+}
+
+TEST_F(RichEditTest, LinesAreAddedReplacedAndDeletedInPlace) {
+  edit.AddLine("10   自動戰斗");
+  edit.AddLine("20   飛");
+  EXPECT_EQ(edit.Text(), "10   自動戰斗\r\n20   飛\r\n");
+  edit.SetText("a\r\nb");  // an unfinished last line: the next one starts anew
+  edit.AddLine("c");
+  EXPECT_EQ(edit.Lines(), (std::vector<std::string>{"a", "b", "c"}));
+  edit.ReplaceLine(1, "那么飛");
+  EXPECT_EQ(edit.Lines(), (std::vector<std::string>{"a", "那么飛", "c"}));
+  edit.DeleteLine(2);
+  EXPECT_EQ(edit.Text(), "a\r\n那么飛\r\n");
+  edit.DeleteLine(0);
+  EXPECT_EQ(edit.Text(), "那么飛\r\n");
+}
+
+TEST_F(RichEditTest, RunsStreamInWithTheirColoursAndKeepTheFinalBreak) {
+  edit.SetRuns({{"10   ", kRed},
+                {"自動戰斗{a}\\\r\n", kGreen},
+                {"     ", kRed},
+                {"* 注釋\r\n", ui::kBlack}});
+  EXPECT_EQ(edit.Lines(), (std::vector<std::string>{"10   自動戰斗{a}\\", "     * 注釋"}));
+  EXPECT_EQ(edit.Text(), "10   自動戰斗{a}\\\r\n     * 注釋\r\n");
+  EXPECT_EQ(edit.ColorsAt(0).text, ui::ToColorRef(kRed));
+  EXPECT_EQ(edit.ColorsAt(5).text, ui::ToColorRef(kGreen));  // the first Chinese character
+  EXPECT_EQ(edit.ColorsAt(edit.LineStart(1) + 5).text, ui::ToColorRef(ui::kBlack));
+  // The run appended afterwards follows the final break on a line of its own.
+  edit.AppendRun("20   ", kRed);
+  edit.AppendRun("飛\r\n", kGreen);
+  EXPECT_EQ(edit.LineCount(), 3);
+  EXPECT_EQ(edit.Line(2), "20   飛");
+  EXPECT_EQ(edit.ColorsAt(edit.LineStart(2) + 5).text, ui::ToColorRef(kGreen));
+}
+
+TEST_F(RichEditTest, PositionsCountABreakAndADoubleByteCharacterAsOne) {
+  edit.SetText("自動戰斗\r\nab\r\n飛飛飛\r\n");
+  EXPECT_EQ(edit.LineStart(0), 0);
+  EXPECT_EQ(edit.LineStart(1), 5);
+  EXPECT_EQ(edit.LineStart(2), 8);
+  EXPECT_EQ(edit.LineLength(2), 3);
+  edit.SetSelection(edit.LineStart(1), edit.LineLength(1));
+  edit.SetSelectionColors(ui::kWhite, ui::Rgb(255, 0, 0));
+  EXPECT_EQ(edit.ColorsAt(5).text, ui::ToColorRef(ui::kWhite));
+  EXPECT_EQ(edit.ColorsAt(6).back, ui::ToColorRef(ui::Rgb(255, 0, 0)));
+  EXPECT_EQ(edit.ColorsAt(4).back, ui::RichEdit::kAutoBack);  // the line before stays as it was
+  EXPECT_EQ(edit.ColorsAt(8).back, ui::RichEdit::kAutoBack);  // and the line after
+  EXPECT_EQ(edit.SelStart(), 5);
+  EXPECT_EQ(edit.SelLength(), 2);
+}
+
+TEST_F(RichEditTest, ThousandsOfLinesLoadWhole) {
+  std::vector<ui::RichEdit::Run> runs;
+  for (int i = 1; i <= 3000; ++i) {
+    runs.push_back({std::to_string(i * 10) + " ", kRed});
+    runs.push_back({"自動戰斗\r\n", kGreen});
+  }
+  edit.SetRuns(runs);
+  ASSERT_EQ(edit.LineCount(), 3000);
+  EXPECT_EQ(edit.Line(2999), "30000 自動戰斗");
+  edit.SetText(edit.Text());  // a refill after a big one stays correct
+  EXPECT_EQ(edit.LineCount(), 3000);
+}
+
+}  // namespace
