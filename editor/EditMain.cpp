@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "editor/EditZub.h"
 #include "editor/NpcList.h"
+#include "editor/ScriptView.h"
 #include "editor/TurnZub.h"
 #include "ui/Application.h"
 #include "ui/Files.h"
@@ -205,6 +207,7 @@ TFrmMain::TFrmMain()
   btnsave.SetGlyph(SavePicture());
   btnopen.SetGlyph(OpenPicture());
   SpeedButton1.SetGlyph(ClearPicture());
+  btnlook.OnClick = [this] { btnlookClick(); };
   btnsave.OnClick = [this] { btnsaveClick(); };
   btnopen.OnClick = [this] { btnopenClick(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
@@ -293,6 +296,22 @@ void TFrmMain::PageControl1Change() {
 
 void TFrmMain::Memo1Exit() {
   edtPrg.SetText(Memo1.Text());
+}
+
+void TFrmMain::btnlookClick() {
+  OpenAdvancedEditor();
+}
+
+void TFrmMain::OpenAdvancedEditor() {
+  // Freed on every way out; a failure before the hand-back leaves the
+  // script as it was.
+  ui::FormPtr<TFrmEditZub> editor = ui::NewForm<TFrmEditZub>();
+  editor->ScriptBuffer = edtPrg.Lines();
+  editor->LoadScriptLines(editor->ScriptBuffer);
+  editor->ShowModal();
+  // What the editor shows, not its line list: work typed or inserted after
+  // its last check, save or tool is not lost.
+  edtPrg.SetText(ScriptFileText(editor->ScriptLines()));
 }
 
 void TFrmMain::SetCityStepEnabled(bool enabled) {

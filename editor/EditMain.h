@@ -135,6 +135,10 @@ class TFrmMain : public ui::Form {
   std::string CityInteriorPrefix(const std::string& mapId) const;
   void ShowItemControls(bool show);
   int32_t ServiceOptionNumber(const std::string& service) const;
+  void btnlookClick();
+  // Runs the advanced editor on the script; when it closes, the script
+  // becomes what the editor shows (its trigger lines, then its view's).
+  void OpenAdvancedEditor();
   // Step 1 of the wizard usable or locked.
   void SetCityStepEnabled(bool enabled);
   // The direct NPC pick: runs the NPC dialog and puts its result into the NPC box.

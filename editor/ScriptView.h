@@ -60,4 +60,8 @@ std::vector<std::string> JoinScript(const std::vector<std::string>& triggers,
 // The bytes of a script file: every line, the last included, ends with CR LF.
 std::string ScriptFileText(const std::vector<std::string>& lines);
 
+// The lines of a script file as the editor reads it: CR LF, CR or LF end a
+// line; a line end at the very end opens no further line.
+std::vector<std::string> ScriptFileLines(std::string_view bytes);
+
 }  // namespace editor

@@ -82,5 +82,16 @@ TEST(ScriptViewSplit, FileTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(ScriptFileText({"a", "", "10   飛"}), "a\r\n\r\n10   飛\r\n");
 }
 
+TEST(ScriptViewSplit, FileLinesEndAtCrLfCrOrLf) {
+  EXPECT_EQ(ScriptFileLines(""), std::vector<std::string>{});
+  EXPECT_EQ(ScriptFileLines("a\r\nb\rc\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(ScriptFileLines("a\r\n"), std::vector<std::string>{"a"});
+  EXPECT_EQ(ScriptFileLines("\r\n\n"), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(ScriptFileLines("a\n\rb"), (std::vector<std::string>{"a", "", "b"}));
+  // A round trip keeps every line.
+  const std::vector<std::string> lines = {"触發器:x", "", "10   自動戰斗"};
+  EXPECT_EQ(ScriptFileLines(ScriptFileText(lines)), lines);
+}
+
 }  // namespace
 }  // namespace editor

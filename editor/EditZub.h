@@ -1,0 +1,157 @@
+// Windows only: the advanced editor, a modal window on the script the main
+// window is building. Statement lines are shown in the script view ScrMemo1,
+// each as a coloured label column and body; trigger lines are kept in the
+// trigger memo memotg. Around the view: the command palette with its help
+// (left), quick parameters, conditions, triggers and a page for any text
+// file (pages of pt2), the check, save and open buttons (toolbar) and the
+// message memo MemoMess.
+//
+// One class; its methods live in files by concern: EditZub.cpp (layout,
+// creation), EditZubView.cpp (the view and the hand-over), EditZubCheck.cpp
+// (whole-script check, save, open), and the palette's, insertion's,
+// conditions' and line tools' own files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/BevelLine.h"
+#include "ui/FileDialog.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/Memo.h"
+#include "ui/PageControl.h"
+#include "ui/Panel.h"
+#include "ui/PopupMenu.h"
+#include "ui/RadioButton.h"
+#include "ui/RichEdit.h"
+#include "ui/Shape.h"
+#include "ui/SpeedButton.h"
+#include "ui/Splitter.h"
+#include "ui/StringGrid.h"
+
+namespace editor {
+
+// The trigger page's help text, shown on lbltgt at creation and again at the
+// start of each whole-script check.
+extern const std::string TriggerHelpText;
+
+// The full path of the command help file, or empty when it does not exist;
+// set anew by each editor's creation and kept for the whole run.
+extern std::string HelpFileName;
+
+class TFrmEditZub : public ui::Form {
+ public:
+  TFrmEditZub();
+  ~TFrmEditZub() override;
+
+  // Components, parents before their children.
+  ui::Panel Panel1;  // toolbar
+  ui::SpeedButton btnsave;
+  ui::SpeedButton btnopen;
+  ui::SpeedButton btnexec;
+  ui::SpeedButton SpeedButton1;  // hidden: numbering
+  ui::Panel Panel2;              // left column: the palette
+  ui::Splitter Splitter1;
+  ui::Memo Memo1;  // command help
+  ui::PageControl pgct;
+  ui::TabSheet pgwalk;
+  ui::StringGrid WalkGrid;
+  ui::TabSheet pgdlg;
+  ui::StringGrid DlgGrid;
+  ui::TabSheet pgif;
+  ui::StringGrid ifGrid;
+  ui::TabSheet pgctrl;
+  ui::StringGrid ctrlGrid;
+  ui::TabSheet pgother;
+  ui::StringGrid OtherGrid;
+  ui::Splitter Splitter2;
+  ui::Panel pnlscr;  // right column
+  ui::Panel Panel5;
+  ui::PageControl pt2;
+  ui::TabSheet pagefast;  // quick parameters
+  ui::SpeedButton btnmap;
+  ui::Label lblmaprem;
+  ui::Label Label3;
+  ui::Label Label5;
+  ui::Label Label1;  // "X" of the hidden edtx
+  ui::Label Label2;  // "Y" of the hidden edty
+  ui::BevelLine Bevel1;
+  ui::SpeedButton btnAddLine;
+  ui::SpeedButton ClearRem;
+  ui::SpeedButton btnClearLineNo;
+  ui::TabSheet pageif;  // conditions
+  ui::Memo Memo2;
+  ui::Shape Shape1;
+  ui::Shape Shape2;
+  ui::Shape Shape3;
+  ui::Label Label6;
+  ui::Label Label7;
+  ui::Label Label8;
+  ui::RadioButton chkif;
+  ui::RadioButton chkelse;
+  ui::RadioButton chknormal;
+  ui::TabSheet pagetgt;  // triggers
+  ui::Label lbltgt;
+  ui::Memo memotg;
+  ui::TabSheet pagetxt;  // temporary text
+  ui::Panel Panel3;
+  ui::SpeedButton btnopentmp;
+  ui::Memo memotxt;
+  ui::Splitter Splitter3;
+  ui::Panel Panel4;
+  ui::Memo MemoMess;
+  ui::RichEdit ScrMemo1;  // the script view
+  ui::SaveDialog SaveDialog1;
+  ui::OpenDialog OpenDialog1;
+  ui::OpenDialog OpenDialog2;
+  ui::PopupMenu pmIf;
+  ui::MenuItem& N3;
+  ui::MenuItem& N4;
+  ui::MenuItem& N5;
+  ui::MenuItem& pmif_tg;
+  ui::MenuItem& N1;
+  ui::MenuItem& N2;
+
+  // The editor's line list: the script handed over, and the working list of
+  // the check, save, open and line tools.
+  std::vector<std::string> ScriptBuffer;
+
+  void FormCreate();
+  void FormDestroy();
+
+  // The view and the hand-over (EditZubView.cpp).
+  // Trigger lines to memotg, every other line to the view, unchanged.
+  void LoadScriptLines(const std::vector<std::string>& lines);
+  void SyncAndReShow();
+  // Builds the view again from ScriptBuffer, laid out and coloured.
+  void ReShowScr();
+  // Appends one line: the label in its colour, the body in its colour, CR LF.
+  void PrintScr(ui::RichEdit& edit, const std::string& label, ui::Color labelColor,
+                const std::string& body, ui::Color bodyColor);
+  // The caret to the end of the text, with an empty selection.
+  void SendKey(ui::RichEdit& edit);
+  void btnopentmpClick();
+  // The script as the editor shows it: the trigger lines, then the view's.
+  std::vector<std::string> ScriptLines() const;
+
+  // Whole-script check, save and open (EditZubCheck.cpp).
+  bool CheckScript();
+  void ShowErrorLine(int line, const std::string& msg);
+  void HighlightLine(ui::RichEdit& edit, int line, ui::Color textColor, ui::Color backColor);
+  void SetSelectionColors(ui::RichEdit& edit, ui::Color textColor, ui::Color backColor);
+  void ShowTriggerError(const std::string& msg);
+  void btnexecClick();
+  void btnsaveClick();
+  void btnopenClick();
+  // The notice popup with a message; returns at once.
+  void ShowNotice(const std::string& msg);
+
+  // The palette (its own file) fills the five command grids.
+  void FillCommandGrids();
+};
+
+// The open editor, while OpenAdvancedEditor runs it.
+extern TFrmEditZub* FrmEditZub;
+
+}  // namespace editor

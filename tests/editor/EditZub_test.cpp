@@ -1,0 +1,304 @@
+// Windows only: the advanced editor and the notice popup created for real
+// (hidden): the hand-over and hand-back through the main window, the view's
+// layout and colours, the whole-script check with its highlight, save and
+// open, and the notice. Dialogs are answered by a recording responder.
+#include "editor/EditZub.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/EditMain.h"
+#include "editor/ScriptView.h"
+#include "editor/msgbox.h"
+#include "ui/Files.h"
+#include "ui/RecordingResponder.h"
+#include "ui/Text.h"
+
+namespace editor {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kTrigger = "触發器:如果HP<=10%,那么跳轉到腳本第[20]行";
+
+class AdvancedEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scriptDir_ = ui::ProgramFolder() + "Script";
+    ui::CreateDir(scriptDir_);
+    editor_ = ui::NewForm<TFrmEditZub>();
+  }
+  void TearDown() override {
+    editor_.reset();
+    if (FrmMsg) FrmMsg->Hide();
+    for (const std::string& file : files_) {
+      SetFileAttributesW(ui::Widen(file).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(ui::Widen(file).c_str());
+    }
+  }
+  std::string ScriptFile(const std::string& name) {
+    files_.push_back(scriptDir_ + "\\" + name);
+    return files_.back();
+  }
+  // The editor as the hand-over leaves it.
+  TFrmEditZub& Load(const Lines& script) {
+    editor_->ScriptBuffer = script;
+    editor_->LoadScriptLines(script);
+    return *editor_;
+  }
+
+  std::string scriptDir_;
+  std::vector<std::string> files_;
+  ui::RecordingResponder person_;
+  ui::FormPtr<TFrmEditZub> editor_;
+};
+
+TEST_F(AdvancedEditor, OpensAsDesigned) {
+  TFrmEditZub& e = *editor_;
+  EXPECT_EQ(FrmEditZub, &e);
+  EXPECT_EQ(e.Caption(), "Velm腳本 高級編輯");
+  EXPECT_EQ(e.Width(), 731);
+  EXPECT_EQ(e.Height(), 545);
+  EXPECT_EQ(e.Panel1.Height(), 34);
+  EXPECT_EQ(e.Panel2.Width(), 217);
+  EXPECT_EQ(e.Memo1.Height(), 157);
+  EXPECT_EQ(e.Memo1.LineCount(), 22);
+  EXPECT_EQ(e.Memo1.Line(0), "操作指要：");
+  EXPECT_EQ(e.Memo1.Line(21), "插入。注意修改行號。");
+  EXPECT_EQ(e.Panel5.Height(), 145);
+  EXPECT_EQ(e.Panel4.Height(), 38);
+  EXPECT_EQ(e.pgct.ActivePage(), &e.pgctrl);
+  EXPECT_EQ(e.pt2.ActivePage(), &e.pagetgt);
+  EXPECT_EQ(e.lbltgt.Caption(), TriggerHelpText);
+  EXPECT_EQ(TriggerHelpText.size(), 155u);
+  EXPECT_EQ(
+      e.MemoMess.Lines(),
+      Lines{"點擊最頂上 檢查語法 [>] 小按鈕，可檢查腳本是否正确。并在此處羅列腳本中的錯誤。"});
+  EXPECT_TRUE(e.chknormal.Checked());
+  EXPECT_FALSE(e.SpeedButton1.Visible());
+  EXPECT_EQ(e.pmIf.Count(), 6);
+  EXPECT_TRUE(e.N5.IsSeparator());
+  EXPECT_EQ(e.SaveDialog1.InitialDir(), ui::ProgramFolder() + "script\\");
+  EXPECT_EQ(e.OpenDialog1.InitialDir(), ui::ProgramFolder() + "script\\");
+  EXPECT_TRUE(e.ScriptBuffer.empty());
+}
+
+TEST_F(AdvancedEditor, HandOverSplitsTriggersFromStatementsUnchanged) {
+  TFrmEditZub& e = Load({kTrigger, "10 自動戰斗", " " + kTrigger, "", "20 " + kTrigger});
+  EXPECT_EQ(e.memotg.Lines(), Lines{kTrigger});
+  EXPECT_EQ(e.ScrMemo1.Lines(), (Lines{"10 自動戰斗", " " + kTrigger, "", "20 " + kTrigger}));
+  EXPECT_EQ(e.ScriptLines(),
+            (Lines{kTrigger, "10 自動戰斗", " " + kTrigger, "", "20 " + kTrigger}));
+}
+
+TEST_F(AdvancedEditor, ReShowLaysOutAndColoursEveryLine) {
+  TFrmEditZub& e = Load({"10 自動戰斗", "   * 注釋", "", "0 自動戰斗", "10000 飛"});
+  e.SyncAndReShow();
+  EXPECT_EQ(e.ScrMemo1.Lines(),
+            (Lines{"10   自動戰斗", "     * 注釋", "     ", "     自動戰斗", "10000 飛"}));
+  ui::RichEdit& v = e.ScrMemo1;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(v.ColorsAt(v.LineStart(0) + i).text, LabelColor) << "label column " << i;
+  }
+  EXPECT_EQ(v.ColorsAt(v.LineStart(0) + 5).text, StatementColor);
+  EXPECT_EQ(v.ColorsAt(v.LineStart(1) + 5).text, CommentColor);
+  EXPECT_EQ(v.ColorsAt(v.LineStart(3) + 5).text, StatementColor);
+  // An append after a re-show takes a line of its own.
+  e.PrintScr(v, LabelColumn(20), LabelColor, "飛", StatementColor);
+  EXPECT_EQ(v.LineCount(), 6);
+  EXPECT_EQ(v.Line(5), "20   飛");
+  EXPECT_EQ(v.ColorsAt(v.LineStart(5)).text, LabelColor);
+  EXPECT_EQ(v.ColorsAt(v.LineStart(5) + 5).text, StatementColor);
+}
+
+TEST_F(AdvancedEditor, HighlightMarksExactlyTheReportedLine) {
+  // Chinese text and lines before it: the control counts a character and a
+  // line break as one position each, the file counts bytes and CR LF.
+  TFrmEditZub& e = Load({"10 自動戰斗", "* 注釋：中文", "20 飛", "30 亂寫的一行", "40 下線"});
+  e.btnexecClick();
+  EXPECT_EQ(e.MemoMess.Lines(), Lines{"無此命令,檢查語法"});
+  ui::RichEdit& v = e.ScrMemo1;
+  const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0);
+  int start = v.LineStart(3), length = v.LineLength(3);
+  EXPECT_EQ(length, static_cast<int>(ui::Widen("30 亂寫的一行").size()));
+  for (int p = start; p < start + length; ++p) {
+    EXPECT_EQ(v.ColorsAt(p).text, white) << "position " << p;
+    EXPECT_EQ(v.ColorsAt(p).back, red) << "position " << p;
+  }
+  EXPECT_EQ(v.ColorsAt(start - 2).back, ui::RichEdit::kAutoBack);  // end of the line before
+  EXPECT_EQ(v.ColorsAt(start + length + 1).back, ui::RichEdit::kAutoBack);  // next line
+  EXPECT_EQ(v.SelStart(), start);
+  EXPECT_EQ(v.SelLength(), 0);
+  // The view was not re-shown, nor the line list refilled.
+  EXPECT_EQ(v.Line(0), "10 自動戰斗");
+  // Past the last line: the last line.
+  e.ShowErrorLine(99, "x");
+  EXPECT_EQ(v.ColorsAt(v.LineStart(4)).back, red);
+}
+
+TEST_F(AdvancedEditor, CheckReportsTriggersOnTheirPageAndSucceedsWithANotice) {
+  TFrmEditZub& e = Load({"触發器:如果HP<=10%,那么跳轉到腳本第[]行", "10 自動戰斗", "20 飛"});
+  e.btnexecClick();
+  EXPECT_EQ(e.MemoMess.Lines(), Lines{"触發器第1行：触發器的跳轉標號錯誤"});
+  EXPECT_EQ(e.lbltgt.Caption(), "触發器第1行：触發器的跳轉標號錯誤");
+  EXPECT_TRUE(!FrmMsg || !FrmMsg->Visible());
+  e.memotg.SetText(kTrigger + "\r\n");
+  e.btnexecClick();
+  EXPECT_EQ(e.lbltgt.Caption(), TriggerHelpText);
+  EXPECT_EQ(e.MemoMess.LineCount(), 0);
+  EXPECT_EQ(e.ScriptBuffer, (Lines{"10 自動戰斗", "20 飛"}));
+  EXPECT_EQ(e.ScrMemo1.Lines(), (Lines{"10   自動戰斗", "20   飛"}));
+  ASSERT_NE(FrmMsg, nullptr);
+  EXPECT_TRUE(FrmMsg->Visible());
+  EXPECT_EQ(FrmMsg->Label1.Caption(), "語法檢查成功");
+}
+
+TEST_F(AdvancedEditor, EmptyViewChecksAndSavesNothing) {
+  TFrmEditZub& e = Load({kTrigger});
+  e.btnexecClick();
+  e.btnsaveClick();
+  EXPECT_TRUE(person_.fileDialogs.empty());
+  EXPECT_EQ(e.lbltgt.Caption(), TriggerHelpText);
+  EXPECT_TRUE(!FrmMsg || !FrmMsg->Visible());
+}
+
+TEST_F(AdvancedEditor, SaveWritesTriggersFirstAndOpenReadsThemBack) {
+  TFrmEditZub& e = Load({"10 自動戰斗", kTrigger, "* 注釋", "20 跳轉到第[10]行"});
+  std::string file = ScriptFile("round.zub");
+  person_.fileDialogAnswers.push_back(file);
+  e.btnsaveClick();
+  ASSERT_EQ(person_.fileDialogs.size(), 1u);
+  EXPECT_EQ(person_.fileDialogs[0].fileName, "");
+  EXPECT_EQ(person_.fileDialogs[0].defaultExt, "zub");
+  EXPECT_EQ(person_.fileDialogs[0].filter, "Velmora腳本(*.zub)|*.zub");
+  const std::string expected = kTrigger + "\r\n10 自動戰斗\r\n* 注釋\r\n20 跳轉到第[10]行\r\n";
+  EXPECT_EQ(ui::ReadFileBytes(file), expected);
+  EXPECT_EQ(e.ScriptBuffer, ScriptFileLines(expected));
+  EXPECT_EQ(e.ScrMemo1.Line(0), "10 自動戰斗");  // a save does not re-show
+
+  ui::FormPtr<TFrmEditZub> second = ui::NewForm<TFrmEditZub>();
+  person_.fileDialogAnswers.push_back(file);
+  second->btnopenClick();
+  EXPECT_EQ(second->memotg.Lines(), Lines{kTrigger});
+  EXPECT_EQ(second->ScrMemo1.Lines(),
+            (Lines{"10   自動戰斗", "     * 注釋", "20   跳轉到第[10]行"}));
+  EXPECT_EQ(second->ScriptBuffer, (Lines{"10 自動戰斗", "* 注釋", "20 跳轉到第[10]行"}));
+}
+
+TEST_F(AdvancedEditor, RefusedSaveShowsTheNoticeAndWritesNothing) {
+  TFrmEditZub& e = Load({"10 自動戰斗", "20 跳轉到第[30]行"});
+  e.btnsaveClick();
+  EXPECT_TRUE(person_.fileDialogs.empty());
+  EXPECT_EQ(e.MemoMess.Lines(), Lines{"跳轉標號30找不到"});
+  ASSERT_NE(FrmMsg, nullptr);
+  EXPECT_EQ(FrmMsg->Label1.Caption(), "發現語法錯誤.");
+}
+
+TEST_F(AdvancedEditor, AFailedSaveLeavesTheOldFileWhole) {
+  TFrmEditZub& e = Load({"10 自動戰斗"});
+  std::string file = ScriptFile("locked.zub");
+  ui::WriteFileBytes(file, "old\r\n");
+  SetFileAttributesW(ui::Widen(file).c_str(), FILE_ATTRIBUTE_READONLY);
+  person_.fileDialogAnswers.push_back(file);
+  std::string error;
+  ui::App().SetExceptionHandler([&](const std::exception& x) { error = x.what(); });
+  e.btnsave.Click();
+  ui::App().SetExceptionHandler(nullptr);
+  EXPECT_EQ(error, "Cannot create file " + file);
+  EXPECT_EQ(ui::ReadFileBytes(file), "old\r\n");
+}
+
+TEST_F(AdvancedEditor, TheNoticeShownTwiceIsOnePopupWithTheSecondText) {
+  editor_->ShowNotice("語法檢查成功");
+  TFrmMsg* first = FrmMsg;
+  editor_->ShowNotice("發現語法錯誤.");
+  EXPECT_EQ(FrmMsg, first);
+  EXPECT_TRUE(FrmMsg->Visible());
+  EXPECT_EQ(FrmMsg->Label1.Caption(), "發現語法錯誤.");
+  EXPECT_EQ(FrmMsg->Label2.Caption(), "  呵呵，注意！");
+  EXPECT_EQ(FrmMsg->btnok.Caption(), "關閉");
+  EXPECT_EQ(FrmMsg->ClientWidth(), 305);
+  EXPECT_EQ(FrmMsg->ClientHeight(), 167);
+  EXPECT_EQ(FrmMsg->Image1.GetPicture().Width(), 285);
+  EXPECT_EQ(FrmMsg->Image1.GetPicture().Height(), 138);
+  EXPECT_TRUE(GetWindowLongPtrW(FrmMsg->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_FALSE(GetWindowLongPtrW(FrmMsg->Handle(), GWL_STYLE) & WS_CAPTION);
+  FrmMsg->btnok.Click();
+  EXPECT_FALSE(FrmMsg->Visible());
+  EXPECT_EQ(FrmMsg->Label1.Caption(), "發現語法錯誤.");  // kept for the next use
+  editor_->ShowNotice("again");
+  FrmMsg->SpeedButton1.Click();
+  EXPECT_FALSE(FrmMsg->Visible());
+}
+
+// What the main window gets back when the editor closes after each kind of
+// step: always the script as the editor shows it, trigger lines first. The
+// editor's own line list keeps its refill points.
+TEST(AdvancedEditorHandBack, TheMainWindowGetsWhatTheEditorShows) {
+  struct Step {
+    const char* name;
+    std::function<void(TFrmEditZub&)> act;
+    Lines back;
+    Lines buffer;
+  };
+  const std::string typed = "30   下線";
+  const Lines script = {"10 自動戰斗", kTrigger, "20 飛"};
+  const std::vector<Step> steps = {
+      {"nothing", [](TFrmEditZub&) {}, {kTrigger, "10 自動戰斗", "20 飛"}, script},
+      {"typed line",
+       [&](TFrmEditZub& e) { e.ScrMemo1.AddLine(typed); },
+       {kTrigger, "10 自動戰斗", "20 飛", typed},
+       script},
+      {"inserted statement",
+       [](TFrmEditZub& e) { e.PrintScr(e.ScrMemo1, "30   ", LabelColor, "下線", StatementColor); },
+       {kTrigger, "10 自動戰斗", "20 飛", "30   下線"},
+       script},
+      {"successful check",
+       [](TFrmEditZub& e) { e.btnexecClick(); },
+       {kTrigger, "10   自動戰斗", "20   飛"},
+       {"10 自動戰斗", "20 飛"}},
+      {"check, then typing",
+       [&](TFrmEditZub& e) {
+         e.btnexecClick();
+         e.ScrMemo1.AddLine(typed);
+       },
+       {kTrigger, "10   自動戰斗", "20   飛", typed},
+       {"10 自動戰斗", "20 飛"}},
+      {"failed check",
+       [](TFrmEditZub& e) {
+         e.ScrMemo1.AddLine("亂寫");
+         e.btnexecClick();
+       },
+       {kTrigger, "10 自動戰斗", "20 飛", "亂寫"},
+       script},
+      {"trigger typed",
+       [](TFrmEditZub& e) { e.memotg.AddLine(kTrigger); },
+       {kTrigger, kTrigger, "10 自動戰斗", "20 飛"},
+       script},
+  };
+  ui::RecordingResponder person;
+  ui::FormPtr<TFrmMain> main = ui::NewForm<TFrmMain>();
+  person.messageBoxes.clear();
+  for (const Step& step : steps) {
+    main->edtPrg.SetText(ScriptFileText(script));
+    Lines buffer;
+    person.onModal = [&](ui::Form& form) {
+      auto& e = dynamic_cast<TFrmEditZub&>(form);
+      step.act(e);
+      buffer = e.ScriptBuffer;
+      return ui::mrCancel;
+    };
+    main->btnlookClick();
+    EXPECT_EQ(main->edtPrg.Lines(), step.back) << step.name;
+    EXPECT_EQ(buffer, step.buffer) << step.name;
+    EXPECT_EQ(FrmEditZub, nullptr) << step.name;  // freed
+  }
+  if (FrmMsg) FrmMsg->Hide();
+}
+
+}  // namespace
+}  // namespace editor
