@@ -146,11 +146,16 @@ TFrmEditZub::TFrmEditZub()
       pt2(&Panel5, {0, 0, 503, 145}),
       pagefast(&pt2, "快速指定參數"),
       btnmap(&pagefast, {8, 8, 75, 22}, "選擇地圖"),
+      EdtMapName(&pagefast, {88, 9, 150, 20}, "雙擊選地圖"),
       lblmaprem(&pagefast, {246, 12, 185, 15}),
-      Label3(&pagefast, {8, 42, 60, 15}, "選擇 NPC"),
-      Label5(&pagefast, {246, 42, 60, 15}, "選擇物品"),
-      Label1(&pagefast, {8, 70, 10, 15}, "X"),
-      Label2(&pagefast, {90, 70, 10, 15}, "Y"),
+      Label3(&pagefast, {8, 43, 60, 15}, "選擇 NPC"),
+      edtname(&pagefast, {72, 39, 166, 20}, ui::ComboStyle::ListWithText),
+      Label5(&pagefast, {246, 43, 60, 15}, "選擇物品"),
+      cbItemName(&pagefast, {306, 39, 180, 20}, ui::ComboStyle::ListWithText),
+      Label1(&pagefast, {340, 12, 10, 15}, "X"),
+      edtx(&pagefast, {352, 9, 40, 20}, "0"),
+      Label2(&pagefast, {400, 12, 10, 15}, "Y"),
+      edty(&pagefast, {412, 9, 40, 20}, "0"),
       Bevel1(&pagefast, {4, 72, 487, 2}),
       btnAddLine(&pagefast, {8, 82, 100, 22}, "自動追加行號"),
       ClearRem(&pagefast, {114, 82, 100, 22}, "去除所有注釋"),
@@ -225,10 +230,15 @@ TFrmEditZub::TFrmEditZub()
   MemoMess.SetAlign(ui::Align::Client);
   MemoMess.SetText(std::string(kFirstMessage) + "\r\n");
   ScrMemo1.SetAlign(ui::Align::Client);
+  ScrMemo1.OnKeyDown = [this](WORD& key, ui::ShiftState shift) { ScrMemo1KeyDown(key, shift); };
 
+  EdtMapName.SetReadOnly(true);
   lblmaprem.SetAutoSize(false);
+  for (ui::ComboBox* list : {&edtname, &cbItemName}) list->SetDropDownCount(16);
   Label1.Hide();
+  edtx.Hide();
   Label2.Hide();
+  edty.Hide();
 
   Memo2.SetText(JoinLines(kConditionHelp));
   Memo2.SetReadOnly(true);
@@ -253,6 +263,7 @@ TFrmEditZub::TFrmEditZub()
   PlaceGlyphButton(btnopentmp, FolderGlyph(), "打開另一個文本或腳本");
   btnopentmp.OnClick = [this] { btnopentmpClick(); };
   memotxt.SetAlign(ui::Align::Client);
+  memotxt.OnKeyDown = [this](WORD& key, ui::ShiftState shift) { memotxtKeyDown(key, shift); };
   pt2.SetActivePage(&pagetgt);
 
   for (ui::FileDialog* dialog :

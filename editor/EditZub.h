@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "ui/BevelLine.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
 #include "ui/FileDialog.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -71,11 +73,16 @@ class TFrmEditZub : public ui::Form {
   ui::PageControl pt2;
   ui::TabSheet pagefast;  // quick parameters
   ui::SpeedButton btnmap;
+  ui::Edit EdtMapName;
   ui::Label lblmaprem;
   ui::Label Label3;
+  ui::ComboBox edtname;
   ui::Label Label5;
+  ui::ComboBox cbItemName;
   ui::Label Label1;  // "X" of the hidden edtx
+  ui::Edit edtx;
   ui::Label Label2;  // "Y" of the hidden edty
+  ui::Edit edty;
   ui::BevelLine Bevel1;
   ui::SpeedButton btnAddLine;
   ui::SpeedButton ClearRem;
@@ -132,6 +139,9 @@ class TFrmEditZub : public ui::Form {
   // The caret to the end of the text, with an empty selection.
   void SendKey(ui::RichEdit& edit);
   void btnopentmpClick();
+  // Ctrl+A (with any other modifier keys) selects the whole text.
+  void memotxtKeyDown(WORD& key, ui::ShiftState shift);
+  void ScrMemo1KeyDown(WORD& key, ui::ShiftState shift);
   // The script as the editor shows it: the trigger lines, then the view's.
   std::vector<std::string> ScriptLines() const;
 

@@ -51,6 +51,14 @@ void TFrmEditZub::btnopentmpClick() {
   memotxt.SetText(ScriptFileText(ScriptFileLines(ui::ReadFileBytes(OpenDialog2.FileName()))));
 }
 
+void TFrmEditZub::memotxtKeyDown(WORD& key, ui::ShiftState shift) {
+  if (key == 'A' && (shift & ui::ssCtrl)) memotxt.SelectAll();
+}
+
+void TFrmEditZub::ScrMemo1KeyDown(WORD& key, ui::ShiftState shift) {
+  if (key == 'A' && (shift & ui::ssCtrl)) ScrMemo1.SelectAll();
+}
+
 std::vector<std::string> TFrmEditZub::ScriptLines() const {
   return JoinScript(memotg.Lines(), ScrMemo1.Lines());
 }

@@ -89,6 +89,24 @@ void Memo::SetReadOnly(bool readOnly) {
   SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
 }
 
+void Memo::SelectAll() {
+  SendMessageW(Handle(), EM_SETSEL, 0, -1);
+}
+
+int Memo::SelStart() const {
+  DWORD start = 0, end = 0;
+  SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(start);
+}
+
+int Memo::SelLength() const {
+  DWORD start = 0, end = 0;
+  SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(end - start);
+}
+
 bool Memo::HandleCommand(WORD code) {
   if (code == EN_CHANGE) {
     CallHandler(OnChange);

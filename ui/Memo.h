@@ -30,6 +30,11 @@ class Memo : public Control {
 
   void SetReadOnly(bool readOnly);
 
+  // The selection, in the control's characters.
+  void SelectAll();
+  int SelStart() const;
+  int SelLength() const;
+
   std::function<void()> OnChange;
 
  protected:

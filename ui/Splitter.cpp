@@ -52,7 +52,7 @@ void Splitter::MoveBy(int delta) {
 bool Splitter::HandleMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_SETCURSOR:
-      SetCursor(LoadCursorW(nullptr, Vertical() ? IDC_SIZEWE : IDC_SIZENS));
+      ::SetCursor(LoadCursorW(nullptr, Vertical() ? IDC_SIZEWE : IDC_SIZENS));
       result = TRUE;
       return true;
     case WM_LBUTTONDOWN:

@@ -127,9 +127,6 @@ bool StringGrid::HandleNotify(const NMHDR& header, LRESULT& result) {
     case NM_CLICK:
       Click();
       return true;
-    case NM_DBLCLK:
-      DblClick();
-      return true;
     case NM_RCLICK: {
       // Where the click was, in the list's client coordinates.
       const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);

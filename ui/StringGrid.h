@@ -43,10 +43,10 @@ class StringGrid : public Control {
   void SetPopupMenu(PopupMenu* menu) { popupMenu_ = menu; }
   PopupMenu* GetPopupMenu() const { return popupMenu_; }
 
+  // A click on the list; a double-click is every control's OnDblClick, after
+  // the list has selected the row under the pointer.
   std::function<void()> OnClick;
-  std::function<void()> OnDblClick;
   void Click() { CallHandler(OnClick); }
-  void DblClick() { CallHandler(OnDblClick); }
   // A right-click: the row under the pointer is current, then the popup
   // menu (if any) opens at the pointer.
   void RightClick(int screenX, int screenY);

@@ -235,6 +235,50 @@ TEST_F(AdvancedEditor, TheNoticeShownTwiceIsOnePopupWithTheSecondText) {
   EXPECT_FALSE(FrmMsg->Visible());
 }
 
+TEST_F(AdvancedEditor, CtrlASelectsTheWholeTextOfTheControlItReaches) {
+  TFrmEditZub& e = Load({"10 自動戰斗", "20 飛"});
+  e.memotxt.SetText("第一行\r\n第二行\r\n");
+  struct Case {
+    ui::Control* control;
+    ui::ShiftState shift;
+    bool selects;
+  };
+  const Case cases[] = {
+      {&e.ScrMemo1, ui::ssCtrl, true}, {&e.ScrMemo1, ui::ssCtrl | ui::ssShift, true},
+      {&e.ScrMemo1, 0, false},         {&e.ScrMemo1, ui::ssShift, false},
+      {&e.memotxt, ui::ssCtrl, true},  {&e.memotxt, ui::ssCtrl | ui::ssAlt, true},
+      {&e.memotxt, 0, false},
+  };
+  for (const Case& c : cases) {
+    e.ScrMemo1.SetSelection(0, 0);
+    SendMessageW(e.memotxt.Handle(), EM_SETSEL, 0, 0);
+    WORD key = 'A';
+    c.control->KeyDown(key, c.shift);
+    EXPECT_EQ(key, 'A') << "the key goes on unchanged";
+    int selected = c.control == &e.ScrMemo1 ? e.ScrMemo1.SelLength() : e.memotxt.SelLength();
+    int whole = c.control == &e.ScrMemo1
+                    ? static_cast<int>(ui::Widen("10 自動戰斗\r20 飛\r").size())
+                    : static_cast<int>(ui::Widen("第一行\r\n第二行\r\n").size());
+    // The rich edit's whole selection also takes its final paragraph mark.
+    if (c.selects) {
+      EXPECT_GE(selected, whole) << "shift " << c.shift;
+    } else {
+      EXPECT_EQ(selected, 0) << "shift " << c.shift;
+    }
+  }
+  // A real key press reaches the handler through the control's window.
+  e.ScrMemo1.SetSelection(0, 0);
+  e.ScrMemo1.SetFocus();
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(e.ScrMemo1.Handle(), WM_KEYDOWN, 'A', 1);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_GT(e.ScrMemo1.SelLength(), 0);
+}
+
 // What the main window gets back when the editor closes after each kind of
 // step: always the script as the editor shows it, trigger lines first. The
 // editor's own line list keeps its refill points.
