@@ -275,7 +275,6 @@ TFrmEditZub::TFrmEditZub()
 
   OnCreate = [this] { FormCreate(); };
   OnDestroy = [this] { FormDestroy(); };
-  FireCreate();
 }
 
 TFrmEditZub::~TFrmEditZub() {

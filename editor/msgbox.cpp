@@ -25,12 +25,9 @@ TFrmMsg::TFrmMsg()
   SetFont(ui::Font{});  // 新細明體, height -12, Big5 character set
   // No border and no caption: the person can neither move nor resize it;
   // it stays above every other window.
-  SetWindowLongPtrW(Handle(), GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
-  SetWindowLongPtrW(Handle(), GWL_EXSTYLE,
-                    GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
-  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  SetBounds({0, 0, 305, 167});
+  SetBorderStyle(ui::BorderStyle::None);
+  SetStayOnTop(true);
+  SetClientSize(305, 167);
   SetPosition(ui::FormPosition::ScreenCenter);
 
   Shape1.SetPen(kSkyBlue, 2);
@@ -48,7 +45,6 @@ TFrmMsg::TFrmMsg()
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
 
   OnCreate = [this] { FormCreate(); };
-  FireCreate();
 }
 
 TFrmMsg::~TFrmMsg() {
@@ -70,7 +66,8 @@ void TFrmMsg::SpeedButton1Click() {
 
 void TFrmMsg::BringToFront() {
   Show();
-  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // Shown already: only to the front again.
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 TFrmMsg& NoticePopup() {
