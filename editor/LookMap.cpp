@@ -50,9 +50,10 @@ TFrmLookMap::TFrmLookMap()
   SetCaption("選擇地圖");
   SetFont(Coloured(ui::kWindowText));  // 新細明體, Big5 character set
   SetColor(ui::kBlack);
-  SetResizable(false);
+  SetBorderStyle(ui::BorderStyle::Single);
+  SetBorderIcons(false, false);
   SetClientSize(650, 506);
-  SetPosition(ui::FormPosition::OwnerFormCenter, ui::App().MainForm());
+  SetPosition(ui::FormPosition::OwnerFormCenter);  // over the main window
 
   // The picture lies at the client area's top-left corner, so the image's
   // coordinates are the picture's.
@@ -92,7 +93,7 @@ TFrmLookMap::TFrmLookMap()
   ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
 
   OnCreate = [this] { FormCreate(); };
-  FireCreate();
+  OnShow = [this] { FormShow(); };
 }
 
 TFrmLookMap::~TFrmLookMap() {
@@ -101,12 +102,11 @@ TFrmLookMap::~TFrmLookMap() {
 
 void TFrmLookMap::FormCreate() {
   SmMapPath = ui::ProgramFolder() + "setting\\default\\smmap.bmp";
+  // Without the picture the black ground shows and the areas work the same.
+  // A picture that cannot be loaded raises here: the application shows the
+  // error and the list stays empty for the whole run.
+  if (ui::FileExists(SmMapPath)) Image1.SetPicture(ui::Picture::FromFile(SmMapPath));
   FillOtherMapsList();
-}
-
-int TFrmLookMap::ShowModal() {
-  FormShow();
-  return Form::ShowModal();
 }
 
 void TFrmLookMap::FormShow() {

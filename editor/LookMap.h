@@ -50,10 +50,8 @@ class TFrmLookMap : public ui::Form {
   // The full path of the world-map picture, set at creation.
   std::string SmMapPath;
 
-  // Each modal run starts with nothing picked; everything else carries over.
-  int ShowModal();
-
   void FormCreate();
+  // Each modal run starts with nothing picked; everything else carries over.
   void FormShow();
   void FillOtherMapsList();
   // The pointer moved over the picture; x and y in pixels of the picture.

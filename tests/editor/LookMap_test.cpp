@@ -9,16 +9,35 @@
 
 #include <string>
 
+#include "tests/common/SampleFolder.h"
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
+#include "ui/Text.h"
 
 namespace editor {
 namespace {
 
 class Picker : public ::testing::Test {
  protected:
-  void SetUp() override { form_ = ui::NewForm<TFrmLookMap>(); }
-  TFrmLookMap& form() { return *form_; }
+  void TearDown() override {
+    form_.reset();
+    DeleteFileW(ui::Widen(PicturePath()).c_str());
+    RemoveDirectoryW(ui::Widen(ui::ProgramFolder() + "Setting\\Default").c_str());
+    RemoveDirectoryW(ui::Widen(ui::ProgramFolder() + "Setting").c_str());
+  }
+
+  // Created at first use, so a test can put a picture in place before.
+  TFrmLookMap& form() {
+    if (!form_) form_ = ui::NewForm<TFrmLookMap>();
+    return *form_;
+  }
+
+  static std::string PicturePath() { return ui::ProgramFolder() + "Setting\\Default\\smmap.bmp"; }
+  static void PutPicture(const std::string& bytes) {
+    ui::CreateDir(ui::ProgramFolder() + "Setting");
+    ui::CreateDir(ui::ProgramFolder() + "Setting\\Default");
+    ui::WriteFileBytes(PicturePath(), bytes);
+  }
 
   // The fields and labels that a hover sets, in one text for comparisons.
   std::string Marked() {
@@ -52,6 +71,30 @@ TEST_F(Picker, StartsWithTheListOfOtherMapsAndNothingPicked) {
   EXPECT_TRUE(form().PickedMapId.Empty());
   EXPECT_EQ(form().Shape1.Bounds(), (ui::Rect{28, 50, 40, 42}));
   EXPECT_EQ(form().lblshape.Bounds(), (ui::Rect{32, 51, 35, 40}));
+  EXPECT_TRUE(form().Image1.GetPicture().Empty());
+}
+
+TEST_F(Picker, LoadsTheWorldMapPictureBesideTheProgram) {
+  PutPicture(ui::ReadFileBytes((SampleFolder() / "smmap.bmp").string()));
+  EXPECT_EQ(form().Image1.GetPicture().Width(), 650);
+  EXPECT_EQ(form().Image1.GetPicture().Height(), 506);
+  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_EQ(form().ListBox1.Count(), 253);
+}
+
+TEST_F(Picker, APictureThatCannotBeLoadedIsReportedAndLeavesTheListEmpty) {
+  PutPicture("BM this is no picture");
+  TFrmLookMap& picker = form();
+  ASSERT_EQ(person_.messageBoxes.size(), 1u);
+  EXPECT_EQ(person_.messageBoxes[0].text, "Bitmap image is not valid");
+  EXPECT_EQ(person_.messageBoxes[0].caption, ui::App().Title());
+  EXPECT_TRUE(picker.Image1.GetPicture().Empty());
+  EXPECT_EQ(picker.ListBox1.Count(), 0);
+  // The picture's areas still work.
+  picker.Image1MouseMove(20, 380);
+  picker.lblshapeDblClick();
+  EXPECT_EQ(picker.Picked, -1);
+  EXPECT_EQ(picker.PickedNo, 82);
 }
 
 TEST_F(Picker, HoverMarksTheAreaUnderThePointerAndKeepsItOutsideEveryArea) {
@@ -184,23 +227,31 @@ TEST_F(Picker, APickFromTheListCutsTheRowAndForgetsTheHoveredArea) {
 }
 
 TEST_F(Picker, EachModalRunStartsUnpickedAndKeepsTheRestOfTheLastRun) {
-  // First run: the person hovers an area and double-clicks its frame.
-  person_.onModal = [&](ui::Form&) {
-    form().Image1MouseMove(20, 380);
-    form().lblshapeDblClick();
-    return form().ModalResult();
-  };
+  // First run: the person hovers an area and double-clicks its frame, which
+  // ends the run.
+  int played = 0;
+  person_.Answer<TFrmLookMap>([&](TFrmLookMap& picker) {
+    ++played;
+    EXPECT_TRUE(picker.InModalRun());
+    EXPECT_EQ(picker.Picked, 0);
+    picker.Image1MouseMove(20, 380);
+    picker.lblshapeDblClick();
+    EXPECT_NE(picker.ModalResult(), ui::mrNone);
+  });
   form().ShowModal();
   EXPECT_EQ(form().Picked, -1);
   EXPECT_EQ(form().PickedNo, 82);
 
-  // Second run: hovering elsewhere and the close box pick nothing.
-  person_.onModal = [&](ui::Form&) {
-    form().Image1MouseMove(120, 60);
-    SendMessageW(form().Handle(), WM_CLOSE, 0, 0);
-    return form().ModalResult();
-  };
-  form().ShowModal();
+  // Second run: it starts unpicked; hovering elsewhere and the close box
+  // pick nothing.
+  person_.Answer<TFrmLookMap>([&](TFrmLookMap& picker) {
+    ++played;
+    EXPECT_EQ(picker.Picked, 0);
+    picker.Image1MouseMove(120, 60);
+    SendMessageW(picker.Handle(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(form().ShowModal(), ui::mrCancel);
+  EXPECT_EQ(played, 2);
   EXPECT_EQ(form().Picked, 0);
   EXPECT_EQ(form().PickedNo, 81);  // the last hover still shows
   EXPECT_EQ(person_.modalCaptions, (std::vector<std::string>{"選擇地圖", "選擇地圖"}));
