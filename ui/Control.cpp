@@ -142,6 +142,15 @@ ShiftState Control::KeyShiftState() {
   return shift;
 }
 
+// Fires the key-down; false when the handler took the key (set it to 0),
+// otherwise wp holds the key, perhaps changed.
+bool Control::KeyMessage(WPARAM& wp) {
+  WORD key = static_cast<WORD>(wp);
+  KeyDown(key, KeyShiftState());
+  wp = key;
+  return key != 0;
+}
+
 bool Control::ContextMenu(int x, int y) {
   if (!OnContextMenu) return false;
   CallHandler(OnContextMenu, x, y);
@@ -170,13 +179,9 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
 LRESULT Control::WindowMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      WORD key = static_cast<WORD>(wp);
-      KeyDown(key, KeyShiftState());
-      if (key == 0) return 0;
-      wp = key;
+    case WM_SYSKEYDOWN:
+      if (!KeyMessage(wp)) return 0;
       break;
-    }
     case WM_CONTEXTMENU: {
       POINT p{-1, -1};
       if (lp != -1) {
@@ -362,13 +367,9 @@ LRESULT Control::ContainerMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // Only forms close; DefWindowProc would destroy a panel's window.
       return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      WORD key = static_cast<WORD>(wp);
-      KeyDown(key, KeyShiftState());
-      if (key == 0) return 0;
-      wp = key;
+    case WM_SYSKEYDOWN:
+      if (!KeyMessage(wp)) return 0;
       break;
-    }
     case WM_SETFOCUS:
       Enter();
       break;

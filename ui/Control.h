@@ -203,6 +203,7 @@ class Control {
   void ContainerMouse(UINT msg, WPARAM wp, LPARAM lp);
   bool ContainerContextMenu(HWND from, LPARAM lp);
   void MouseEvent(UINT msg, WPARAM wp, int x, int y);
+  bool KeyMessage(WPARAM& wp);
   bool OwnsWindow(HWND window) const;
   Control* ChildById(UINT id) const;
   void PaintContainer();
