@@ -11,9 +11,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.Initialize();
   editor::TFrmLookMap& picker = app.CreateForm<editor::TFrmLookMap>();
   picker.SetPosition(ui::FormPosition::ScreenCenter);
-  picker.Image1MouseMove(280, 210);
   picker.btnotherClick();
   picker.ListBox1.SetItemIndex(3);
+  picker.Show();
+  // The pointer itself rests on the area, so the hover is the real one.
+  picker.Image1MouseMove(280, 210);
+  POINT over{280, 210};
+  ClientToScreen(picker.Handle(), &over);
+  SetCursorPos(over.x, over.y);
   app.Run();
   return 0;
 }
