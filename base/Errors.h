@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/Big5Wide.h"
 
@@ -18,27 +19,59 @@ class Error : public std::runtime_error {
   explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A file that exists could not be opened, read or written. The message is
-// the format with "%s" replaced by the path; the path itself stays available.
+// The run-time library's texts for file errors.
+inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
+inline constexpr std::string_view kCannotReadFile = "Cannot read file %s";
+inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
+inline constexpr std::string_view kUnableToWrite = "Unable to write to %s";
+
+// A file could not be opened, created, read or written. The message is the
+// format with "%s" replaced by the file's name; the path itself stays
+// available.
 class FileError : public Error {
  public:
   FileError(std::string_view format, const std::filesystem::path& path)
-      : Error(Format(format, path)), path_(path) {}
+      : FileError(format, PathText(path), path) {}
   const std::filesystem::path& Path() const { return path_; }
 
+ protected:
+  // A file named by Big5 text, as forms hold it: the message shows the name
+  // as it stands.
+  FileError(std::string_view format, std::string_view big5Name, std::filesystem::path path)
+      : Error(Format(format, big5Name)), path_(std::move(path)) {}
+
  private:
-  static std::string Format(std::string_view format, const std::filesystem::path& path) {
+  static std::string Format(std::string_view format, std::string_view name) {
     std::string message(format);
     size_t at = message.find("%s");
-    if (at != std::string::npos) message.replace(at, 2, PathText(path));
+    if (at != std::string::npos) message.replace(at, 2, name);
     return message;
   }
 
   std::filesystem::path path_;
 };
 
-// The library's texts for file errors.
-inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
-inline constexpr std::string_view kCannotReadFile = "Cannot read file %s";
+// The kinds the forms raise, under the class library's names, each with its
+// text; the file is named by Big5 text.
+// A file that cannot be opened for reading, or read.
+class EFOpenError : public FileError {
+ public:
+  explicit EFOpenError(std::string_view fileName)
+      : FileError(kCannotOpenFile, fileName, Big5Path(fileName)) {}
+};
+
+// A file that cannot be created (or replaced) for writing.
+class EFCreateError : public FileError {
+ public:
+  explicit EFCreateError(std::string_view fileName)
+      : FileError(kCannotCreateFile, fileName, Big5Path(fileName)) {}
+};
+
+// A file that was created but could not take all of its bytes.
+class EWriteError : public FileError {
+ public:
+  explicit EWriteError(std::string_view fileName)
+      : FileError(kUnableToWrite, fileName, Big5Path(fileName)) {}
+};
 
 }  // namespace base

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/EditZub.h"
+#include "editor/Glyphs.h"
 #include "editor/NpcList.h"
 #include "editor/ScriptView.h"
 #include "editor/TurnZub.h"
@@ -25,104 +26,6 @@ constexpr ui::Color kBlueBack = ui::Rgb(0, 128, 192);
 constexpr ui::Color kWizardBack = ui::Rgb(234, 241, 242);
 constexpr ui::Color kBarBack = ui::Rgb(231, 228, 226);
 constexpr char kScriptFilter[] = "Velmora腳本(*.zub)|*.zub";
-
-// The pictures of the bottom bar: 16 x 16, one character a pixel.
-const std::vector<std::pair<char, uint32_t>> kPalette = {
-    {'K', 0xFF27384A},                     // outline
-    {'B', 0xFF2F6DB5},                     // disk blue
-    {'W', 0xFFFFFFFF}, {'S', 0xFFC4CCD4},  // label white, shutter silver
-    {'G', 0xFF8C9AA8},                     // ruled lines
-    {'Y', 0xFFF2C94C}, {'O', 0xFFC08A1E},  // folder
-    {'R', 0xFFD83A34}, {'r', 0xFF8E1E1A},  // red cross
-    {'P', 0xFFF39C32}, {'p', 0xFF6B4A2B},  // pencil and its tip
-};
-
-ui::Picture AdvancedPicture() {
-  return ui::Picture::FromCharGrid(
-      {
-          "KKKKKKKKKK......",
-          "KWWWWWWWWKK.....",
-          "KWGGGGGWWKWK....",
-          "KWWWWWWWWKKKK...",
-          "KWGGGGGGGGWWK...",
-          "KWWWWWWWWWWWK...",
-          "KWGGGGGGGGWWK..P",
-          "KWWWWWWWWWWWK.PP",
-          "KWGGGGGGGWWWKPP.",
-          "KWWWWWWWWWWPPP..",
-          "KWGGGGGGWWPPPK..",
-          "KWWWWWWWWPPPWK..",
-          "KWWWWWWWppPWWK..",
-          "KWWWWWWWpWWWWK..",
-          "KKKKKKKKKKKKKK..",
-      },
-      kPalette);
-}
-
-ui::Picture SavePicture() {
-  return ui::Picture::FromCharGrid(
-      {
-          "KKKKKKKKKKKKKK..",
-          "KBBWWWWWWWWBBBK.",
-          "KBBWWWWWWWWBBBBK",
-          "KBBWGGGGGGWBBBBK",
-          "KBBWWWWWWWWBBBBK",
-          "KBBWGGGGGGWBBBBK",
-          "KBBWWWWWWWWBBBBK",
-          "KBBBBBBBBBBBBBBK",
-          "KBBBBBBBBBBBBBBK",
-          "KBBBSSSSSSSSBBBK",
-          "KBBBSSKKSSSSBBBK",
-          "KBBBSSKKSSSSBBBK",
-          "KBBBSSKKSSSSBBBK",
-          "KBBBSSSSSSSSBBBK",
-          "KKKKKKKKKKKKKKKK",
-      },
-      kPalette);
-}
-
-ui::Picture OpenPicture() {
-  return ui::Picture::FromCharGrid(
-      {
-          "................",
-          ".KKKKK..........",
-          "KOYYYOK.........",
-          "KOYYYYOKKKKKKK..",
-          "KOYYYYYYYYYYYOK.",
-          "KOYYYYYYYYYYYOK.",
-          "KOYYKKKKKKKKKKKK",
-          "KOYKYYYYYYYYYYYK",
-          "KOYKYYYYYYYYYYOK",
-          "KOKYYYYYYYYYYYK.",
-          "KOKYYYYYYYYYYOK.",
-          "KKYYYYYYYYYYYK..",
-          "KKYYYYYYYYYYYK..",
-          "KKKKKKKKKKKKKK..",
-      },
-      kPalette);
-}
-
-ui::Picture ClearPicture() {
-  return ui::Picture::FromCharGrid(
-      {
-          "................",
-          ".rr.........rr..",
-          "rRRr.......rRRr.",
-          "rRRRr.....rRRRr.",
-          ".rRRRr...rRRRr..",
-          "..rRRRr.rRRRr...",
-          "...rRRRrRRRr....",
-          "....rRRRRRr.....",
-          "....rRRRRRr.....",
-          "...rRRRrRRRr....",
-          "..rRRRr.rRRRr...",
-          ".rRRRr...rRRRr..",
-          "rRRRr.....rRRRr.",
-          "rRRr.......rRRr.",
-          ".rr.........rr..",
-      },
-      kPalette);
-}
 
 // The banner: a light sky fading to white, with a thin rule at its foot.
 ui::Picture BannerPicture() {
@@ -203,10 +106,10 @@ TFrmMain::TFrmMain()
   Panel3.SetAlign(ui::Align::Bottom);
   Panel3.SetColor(kBarBack);
   Panel3.SetBevel(ui::Bevel::Raised);
-  btnlook.SetGlyph(AdvancedPicture());
-  btnsave.SetGlyph(SavePicture());
-  btnopen.SetGlyph(OpenPicture());
-  SpeedButton1.SetGlyph(ClearPicture());
+  btnlook.SetGlyph(AdvancedGlyph());
+  btnsave.SetGlyph(SaveGlyph());
+  btnopen.SetGlyph(OpenGlyph());
+  SpeedButton1.SetGlyph(ClearGlyph());
   btnlook.OnClick = [this] { btnlookClick(); };
   btnsave.OnClick = [this] { btnsaveClick(); };
   btnopen.OnClick = [this] { btnopenClick(); };

@@ -10,7 +10,9 @@
 # wineserver that test runs rely on is never touched.
 shot_prefix() {
   local prefix=$here/build/shot-prefix
-  if [ ! -f "$prefix/.zubedit-ready" ]; then
+  # A copy from before the project's prefix got its fonts is made again.
+  local font=drive_c/windows/Fonts/marlett.ttf
+  if [ ! -f "$prefix/.zubedit-ready" ] || { [ -f "$here/.wine/$font" ] && [ ! -f "$prefix/$font" ]; }; then
     rm -rf "$prefix"
     cp -a "$here/.wine" "$prefix"
   fi

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/Big5Wide.h"
-#include "ui/Errors.h"
+#include "base/Errors.h"
 
 namespace ui {
 
@@ -25,13 +25,13 @@ std::string ReadFileBytes(const std::string& fileName) {
   HANDLE h = CreateFileW(base::Big5Path(fileName).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw EFOpenError(fileName);
+  if (h == INVALID_HANDLE_VALUE) throw base::EFOpenError(fileName);
   HandleCloser closer{h};
   std::string bytes;
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(h, buffer, sizeof buffer, &got, nullptr)) throw EFOpenError(fileName);
+    if (!ReadFile(h, buffer, sizeof buffer, &got, nullptr)) throw base::EFOpenError(fileName);
     if (got == 0) break;
     bytes.append(buffer, got);
   }
@@ -47,7 +47,7 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
   const std::wstring receiving = target + L".~zubsave";
   HANDLE h = CreateFileW(receiving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw EFCreateError(fileName);
+  if (h == INVALID_HANDLE_VALUE) throw base::EFCreateError(fileName);
   bool written = true;
   {
     HandleCloser closer{h};
@@ -62,7 +62,7 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
   }
   if (!written) {
     DeleteFileW(receiving.c_str());
-    throw EWriteError(fileName);
+    throw base::EWriteError(fileName);
   }
   // A read-only target stays as it is, as it would when written in place;
   // Wine would otherwise let the move replace it.
@@ -72,7 +72,7 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
   if (!replaceable || !MoveFileExW(receiving.c_str(), target.c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileW(receiving.c_str());
-    throw EFCreateError(fileName);
+    throw base::EFCreateError(fileName);
   }
 }
 

@@ -6,10 +6,10 @@
 
 namespace ui {
 
-// The whole file as bytes. Raises EFOpenError when it cannot be opened or read.
+// The whole file as bytes. Raises base::EFOpenError when it cannot be opened or read.
 std::string ReadFileBytes(const std::string& fileName);
 
-// Creates or replaces the file with exactly these bytes. Raises EFCreateError
+// Creates or replaces the file with exactly these bytes. Raises base::EFCreateError
 // when it cannot be created, EWriteError when the bytes do not all go in.
 void WriteFileBytes(const std::string& fileName, std::string_view bytes);
 

@@ -22,19 +22,16 @@ DWORD ScrollStyle(ScrollBars bars) {
 }
 
 // The parts between CR/LF pairs, without the empty one after a final break.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
+// `Each` gets every part in order and returns false to stop.
+template <class Each>
+void ForEachLine(std::wstring_view text, Each each) {
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
+    size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring_view::npos) end = text.size();
+    if (!each(text.substr(start, end - start))) return;
     start = end + 2;
   }
-  return lines;
 }
 
 }  // namespace
@@ -48,12 +45,16 @@ Memo::Memo(Control* parent, const Rect& bounds, ScrollBars scrollBars) : Control
   SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
 }
 
-std::string Memo::Text() const {
+std::wstring Memo::WideText() const {
   int length = GetWindowTextLengthW(Handle());
   std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
   int got = GetWindowTextW(Handle(), wide.data(), length + 1);
   wide.resize(static_cast<size_t>(got));
-  return Narrow(wide);
+  return wide;
+}
+
+std::string Memo::Text() const {
+  return Narrow(WideText());
 }
 
 void Memo::SetText(const std::string& text) {
@@ -61,16 +62,29 @@ void Memo::SetText(const std::string& text) {
 }
 
 int Memo::LineCount() const {
-  return static_cast<int>(SplitLines(Text()).size());
+  int count = 0;
+  ForEachLine(WideText(), [&](std::wstring_view) { return ++count, true; });
+  return count;
 }
 
 std::string Memo::Line(int index) const {
-  std::vector<std::string> lines = SplitLines(Text());
-  return index >= 0 && index < static_cast<int>(lines.size()) ? lines[index] : std::string();
+  std::string line;
+  int at = 0;
+  ForEachLine(WideText(), [&](std::wstring_view part) {
+    if (at++ < index) return true;
+    line = Narrow(part);
+    return false;
+  });
+  return index >= 0 ? line : std::string();
 }
 
 std::vector<std::string> Memo::Lines() const {
-  return SplitLines(Text());
+  std::vector<std::string> lines;
+  ForEachLine(WideText(), [&](std::wstring_view part) {
+    lines.push_back(Narrow(part));
+    return true;
+  });
+  return lines;
 }
 
 void Memo::AddLine(const std::string& line) {

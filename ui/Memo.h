@@ -21,6 +21,8 @@ class Memo : public Control {
   std::string Text() const;
   void SetText(const std::string& text);
 
+  // Each of these reads the whole text from the window once: to go over the
+  // lines, take Lines() once rather than Line(i) in a loop.
   int LineCount() const;
   std::string Line(int index) const;
   std::vector<std::string> Lines() const;
@@ -39,6 +41,9 @@ class Memo : public Control {
 
  protected:
   bool HandleCommand(WORD code) override;
+
+ private:
+  std::wstring WideText() const;
 };
 
 }  // namespace ui

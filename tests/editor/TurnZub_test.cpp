@@ -78,14 +78,14 @@ TEST(TurnZubTemplates, EveryTemplateIsRecognisedAsItself) {
   for (size_t i = 0; i < CommandTemplates.size(); ++i) {
     std::string tpl(CommandTemplates[i]);
     std::string line = "10 " + Instance(tpl);
-    SCOPED_TRACE("template " + std::to_string(i));
+    const std::string where = "template " + std::to_string(i);
     bool ok = false;
     TScriptClause c = Check(line, ok);
-    ASSERT_TRUE(ok) << GetParseError();
-    EXPECT_EQ(c.CommandNo, i + 1);
-    EXPECT_EQ(c.LineLabel, 10);
-    EXPECT_EQ(c.Kind, 'U');
-    EXPECT_EQ(c.ClauseWord, 0);
+    ASSERT_TRUE(ok) << GetParseError() << ", " << where;
+    EXPECT_EQ(c.CommandNo, i + 1) << where;
+    EXPECT_EQ(c.LineLabel, 10) << where;
+    EXPECT_EQ(c.Kind, 'U') << where;
+    EXPECT_EQ(c.ClauseWord, 0) << where;
 
     // Expected fields from the template's own placeholders.
     int32_t nums[4] = {0, 0, 0, 0};
@@ -97,12 +97,12 @@ TEST(TurnZubTemplates, EveryTemplateIsRecognisedAsItself) {
       if (ph == "{P}") nums[n++] = 3;  // ">="
       if (ph == "{S}") strs[s++] = "ab";
     }
-    EXPECT_EQ(c.Num1, nums[0]);
-    EXPECT_EQ(c.Num2, nums[1]);
-    EXPECT_EQ(c.Num3, nums[2]);
-    EXPECT_EQ(c.Num4, nums[3]);
-    EXPECT_EQ(c.Str1.Str(), strs[0]);
-    EXPECT_EQ(c.Str2.Str(), strs[1]);
+    EXPECT_EQ(c.Num1, nums[0]) << where;
+    EXPECT_EQ(c.Num2, nums[1]) << where;
+    EXPECT_EQ(c.Num3, nums[2]) << where;
+    EXPECT_EQ(c.Num4, nums[3]) << where;
+    EXPECT_EQ(c.Str1.Str(), strs[0]) << where;
+    EXPECT_EQ(c.Str2.Str(), strs[1]) << where;
   }
 }
 
@@ -181,14 +181,13 @@ TEST(TurnZubLines, LineLabels) {
       {"-5 自動戰斗", kNoSuchCommand.c_str(), 0},
   };
   for (const LabelCase& lc : cases) {
-    SCOPED_TRACE(lc.line);
     bool ok = false;
     TScriptClause c = Check(lc.line, ok);
     std::string verdict = ok ? "accepted" : GetParseError();
-    EXPECT_EQ(verdict, lc.verdict);
+    EXPECT_EQ(verdict, lc.verdict) << lc.line;
     if (ok) {
-      EXPECT_EQ(c.LineLabel, lc.label);
-      EXPECT_EQ(c.CommandNo, 10);
+      EXPECT_EQ(c.LineLabel, lc.label) << lc.line;
+      EXPECT_EQ(c.CommandNo, 10) << lc.line;
     }
   }
 }
@@ -510,10 +509,9 @@ TEST(TurnZubHelpers, LabelBlankAndCommentFunctions) {
       {"10 * note", 10, "* note", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(GetLineNo(c.line), c.no);
-    EXPECT_EQ(StripLineNo(c.line), c.stripped);
-    EXPECT_EQ(IsBlankOrComment(c.line), c.blank_or_comment);
+    EXPECT_EQ(GetLineNo(c.line), c.no) << c.line;
+    EXPECT_EQ(StripLineNo(c.line), c.stripped) << c.line;
+    EXPECT_EQ(IsBlankOrComment(c.line), c.blank_or_comment) << c.line;
   }
 }
 

@@ -101,11 +101,10 @@ TEST(GridDecode, TokensCountsAndEnds) {
        Repeat("01111110", 50) + Zeros(1600)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
     const Decoded d = Decode(c.data, c.count);
-    EXPECT_EQ(d.written, c.cells.size());
-    EXPECT_EQ(d.cells, c.cells);
-    EXPECT_TRUE(d.restUntouched);
+    EXPECT_EQ(d.written, c.cells.size()) << c.what;
+    EXPECT_EQ(d.cells, c.cells) << c.what;
+    EXPECT_TRUE(d.restUntouched) << c.what;
   }
 }
 
@@ -180,11 +179,10 @@ TEST(GridDecode, RandomStreamsMatchAPlainDecoder) {
       }
     } while (static_cast<int64_t>(expected.size()) < count);
 
-    SCOPED_TRACE("round " + std::to_string(round));
     const Decoded d = Decode(data, count);
-    ASSERT_EQ(d.written, expected.size());
-    ASSERT_EQ(d.cells, expected);
-    ASSERT_TRUE(d.restUntouched);
+    ASSERT_EQ(d.written, expected.size()) << "round " << round;
+    ASSERT_EQ(d.cells, expected) << "round " << round;
+    ASSERT_TRUE(d.restUntouched) << "round " << round;
   }
 }
 

@@ -81,11 +81,11 @@ TEST_F(GridMap, NeverReadsOrWritesPastTheData) {
   std::vector<uint8_t> buffer(4096, kCanary);
   // Offsets at and past the end decode nothing and still give base + offset.
   for (uint32_t offset : {size, size + 1, size + 100000, 0xFFFFFFF0u}) {
-    SCOPED_TRACE(offset);
     const uint8_t* expected =
         reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(base) + offset);
-    EXPECT_EQ(gridlib::DecodeAt(offset, 1000, buffer.data()), expected);
-    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t c) { return c == kCanary; }));
+    EXPECT_EQ(gridlib::DecodeAt(offset, 1000, buffer.data()), expected) << "offset " << offset;
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t c) { return c == kCanary; }))
+        << "offset " << offset;
   }
   // The last grid asked for more cells than it has: decoding stops at the
   // end of the data, and only the cells decoded are written.

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/Errors.h"
+#include "base/Errors.h"
 #include "ui/Files.h"
 #include "ui/Form.h"
 #include "ui/Memo.h"
@@ -97,7 +97,7 @@ TEST(Text, PathsCarryNoReservedCodePoints) {
   EXPECT_EQ(base::Big5Path("Script\\那么\x81.zub").native(), L"Script\\\u90a3\u4e48?.zub");
   EXPECT_EQ(base::PathText(std::filesystem::path(L"\u90a3\u4e48\u00e9") / Reserved(0x81)),
             "那么?\\?");
-  EXPECT_THROW(ui::ReadFileBytes(ui::ProgramFolder() + "a\x81.zub"), ui::EFOpenError);
+  EXPECT_THROW(ui::ReadFileBytes(ui::ProgramFolder() + "a\x81.zub"), base::EFOpenError);
 }
 
 class MemoRoundTrip : public ::testing::Test {
@@ -177,16 +177,18 @@ TEST_F(FilesTest, FailuresRaiseTheLibraryTexts) {
   try {
     ui::WriteFileBytes(missing, "x");
     FAIL() << "no error";
-  } catch (const ui::EFCreateError& e) {
+  } catch (const base::EFCreateError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
   }
   try {
     ui::ReadFileBytes(missing);
     FAIL() << "no error";
-  } catch (const ui::EFOpenError& e) {
+  } catch (const base::EFOpenError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
   }
   EXPECT_FALSE(ui::FileExists(missing));
+  // One tree with the portable file errors.
+  EXPECT_THROW(ui::ReadFileBytes(missing), base::FileError);
 }
 
 // A save that cannot take the old file's place leaves that file whole and no
@@ -199,13 +201,13 @@ TEST_F(FilesTest, AFailedReplaceKeepsTheOldFile) {
   HANDLE held = CreateFileW(ui::Widen(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_THROW(ui::WriteFileBytes(name, "new"), ui::EFCreateError);
+  EXPECT_THROW(ui::WriteFileBytes(name, "new"), base::EFCreateError);
   CloseHandle(held);
   EXPECT_EQ(ui::ReadFileBytes(name), "old script\r\n");
   EXPECT_FALSE(ui::FileExists(leftover));
 
   SetFileAttributesW(ui::Widen(name).c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_THROW(ui::WriteFileBytes(name, "new"), ui::EFCreateError);
+  EXPECT_THROW(ui::WriteFileBytes(name, "new"), base::EFCreateError);
   SetFileAttributesW(ui::Widen(name).c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ui::ReadFileBytes(name), "old script\r\n");
   EXPECT_FALSE(ui::FileExists(leftover));

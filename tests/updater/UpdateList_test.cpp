@@ -213,7 +213,6 @@ TEST_F(UpdaterFilesTest, BuildUpdateListListsTheNewerFilesOnce) {
        "'abc' is not a valid floating point value"},
   };
   for (const ListCase& c : cases) {
-    SCOPED_TRACE(c.name);
     fs::path file = dir_ / "update.ini";
     fs::remove(file);
     if (c.list != "-") Write(file, c.list);
@@ -228,17 +227,17 @@ TEST_F(UpdaterFilesTest, BuildUpdateListListsTheNewerFilesOnce) {
     } catch (const updater::ConvertError& e) {
       error = e.what();
     }
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(newVersion, c.newVersion);
+    EXPECT_EQ(error, c.error) << c.name;
+    EXPECT_EQ(newVersion, c.newVersion) << c.name;
     std::vector<std::string> texts;
     for (const ListRow& row : rows) {
       texts.push_back(row.text);
-      EXPECT_EQ(row.ticked, c.error.empty()) << row.text;
+      EXPECT_EQ(row.ticked, c.error.empty()) << row.text << ", " << c.name;
     }
-    EXPECT_EQ(texts, c.rows);
-    EXPECT_EQ(files.size(), rows.size());
+    EXPECT_EQ(texts, c.rows) << c.name;
+    EXPECT_EQ(files.size(), rows.size()) << c.name;
     if (c.error.empty()) {
-      EXPECT_EQ(listed, !c.rows.empty());
+      EXPECT_EQ(listed, !c.rows.empty()) << c.name;
     }
   }
 }
