@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "ui/Errors.h"
 #include "ui/Text.h"
 
 namespace ui {
@@ -59,7 +58,7 @@ Picture Picture::FromFile(const std::string& fileName) {
   std::wstring path = Widen(fileName);
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw EFOpenError(fileName);
+  if (file == INVALID_HANDLE_VALUE) throw base::EFOpenError(fileName);
   CloseHandle(file);
   auto* loaded = static_cast<HBITMAP>(
       LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Errors.h"
 #include "ui/Application.h"
-#include "ui/Errors.h"
 #include "ui/Files.h"
 #include "ui/Form.h"
 #include "ui/Picture.h"
@@ -247,7 +247,7 @@ TEST(PictureFile, ABitmapLoadsAndWhatIsNoPictureGivesThePlatformsError) {
     try {
       ui::Picture::FromFile(closed);
       ADD_FAILURE() << closed << " loaded";
-    } catch (const ui::EFOpenError& e) {
+    } catch (const base::EFOpenError& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot open file " + closed);
     }
   }
