@@ -271,8 +271,12 @@ TEST_F(ShownForm, TabMovesTheFocusAndEnterAndEscapeStayWithTheControl) {
   ui::Memo inPanel(&panel, {0, 0, 200, 60});
   ui::Memo last(&form, {0, 200, 200, 60});
   first.SetFocus();
+  std::vector<std::string> focus;
+  first.OnExit = [&] { focus.push_back("first exit"); };
+  inPanel.OnEnter = [&] { focus.push_back("panel memo enter"); };
   PressKey(VK_TAB);
   EXPECT_TRUE(inPanel.Focused()) << "Tab from a memo into a panel";
+  EXPECT_EQ(focus, (std::vector<std::string>{"first exit", "panel memo enter"}));
   PressKey(VK_TAB);
   EXPECT_TRUE(last.Focused());
   {
