@@ -62,9 +62,9 @@ class TFrmMain : public ui::Form {
   ui::ComboBox cbCity{&pnlcity, {40, 4, 150, 20}, ui::ComboStyle::List};
   ui::Image btnCityOk{&pnlcity, {198, 4, 48, 20}};
   ui::Label Label5{&pnlcity, {8, 33, 0, 0}, "走到其它地圖 "};
-  ui::Edit edtmapfile2{&pnlcity, {90, 29, 100, 20}};
-  ui::LinkLabel btnmap2{&pnlcity, {198, 33, 0, 0}, "選擇地圖"};
-  ui::Label lblmaprem2{&pnlcity, {254, 33, 0, 0}};
+  ui::Edit edtmapfile2{&pnlcity, {88, 29, 76, 20}};
+  ui::LinkLabel btnmap2{&pnlcity, {168, 33, 0, 0}, "選擇地圖"};
+  ui::Label lblmaprem2{&pnlcity, {224, 33, 0, 0}};
   ui::Label Label9{&pnlcity, {8, 60, 0, 0}, "X"};
   ui::Edit edtx{&pnlcity, {20, 56, 44, 20}, "0"};
   ui::Label Label10{&pnlcity, {70, 60, 0, 0}, "Y"};

@@ -103,7 +103,8 @@ void TFrmMain::CreateWizardPage() {
   cbTask.Add("開始戰斗");
   cbTask.Add("開始揀物");
   cbTask.SetItemIndex(0);
-  btnmap.SetBounds({cbTask.Left() + cbTask.Width() + 8, btnmap.Top(), 0, 0});
+  btnmap.SetBounds(
+      {cbTask.Left() + cbTask.Width() + 8, btnmap.Top(), btnmap.Width(), btnmap.Height()});
   btnmap.OnClick = [this] { btnmapClick(); };
   Image5.OnClick = [this] { Image5Click(); };
   Image1.SetPicture(FightPicture());

@@ -57,6 +57,8 @@ class ComboBox : public Control {
 
  protected:
   bool HandleCommand(WORD code) override;
+  // Moved or resized: the window keeps room for the open list.
+  void Resized() override { ApplyDropDownHeight(); }
   bool MeasureItem(MEASUREITEMSTRUCT& item) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
 

@@ -189,7 +189,41 @@ TEST_F(Wizard, ThePageStartsAsDesigned) {
     EXPECT_FALSE(button->GetPicture().Empty());
   }
   EXPECT_TRUE(f().pnlcity.Enabled());
-  // The target map's id stands inside the legend's gap, clear of its words.
+  // Every control has a size, lies inside its container and clear of the
+  // others (hidden ones included: they show later), except the target map's
+  // id, which stands inside the legend's gap, clear of its words.
+  for (const ui::Control* box : {static_cast<const ui::Control*>(&f().Panel1),
+                                 static_cast<const ui::Control*>(&f().pnlcity)}) {
+    const std::vector<ui::Control*>& kids = box->Controls();
+    for (size_t i = 0; i < kids.size(); ++i) {
+      const ui::Rect& a = kids[i]->Bounds();
+      auto* label = dynamic_cast<const ui::Label*>(kids[i]);
+      if (label && label->Caption().empty()) continue;  // the map captions, until a pick
+      EXPECT_GT(a.width, 0) << i;
+      EXPECT_GT(a.height, 0) << i;
+      EXPECT_GE(a.left, 0) << i;
+      EXPECT_LE(a.Right(), box->Width()) << i;
+      EXPECT_LE(a.Bottom(), box->Height()) << i;
+      for (size_t j = i + 1; j < kids.size(); ++j) {
+        const ui::Rect& b = kids[j]->Bounds();
+        bool apart = a.Right() <= b.left || b.Right() <= a.left || a.Bottom() <= b.top ||
+                     b.Bottom() <= a.top;
+        bool gap = (kids[i] == &f().Label2 && kids[j] == &f().edtmapfile) ||
+                   (kids[j] == &f().Label2 && kids[i] == &f().edtmapfile);
+        EXPECT_TRUE(apart || gap) << "controls " << i << " and " << j << " overlap";
+      }
+    }
+  }
+  // The longest map caption the picker can give fits beside the link.
+  size_t longest = 0;
+  for (std::string_view name : MapNames)
+    longest = std::max(longest, std::min<size_t>(name.size(), 24));
+  for (std::string_view name : MapNames) {
+    if (std::min<size_t>(name.size(), 24) != longest) continue;
+    f().lblmaprem2.SetCaption(std::string(name.substr(0, 24)) + "(95號地圖)");
+    EXPECT_LE(f().lblmaprem2.Bounds().Right(), f().pnlcity.Width()) << name;
+  }
+  f().lblmaprem2.SetCaption("");
   EXPECT_GT(f().edtmapfile.Left(), f().Label2.Left() + 20);
   EXPECT_LT(f().edtmapfile.Left() + f().edtmapfile.Width(),
             f().Label2.Left() + f().Label2.Width() - 20);

@@ -84,6 +84,14 @@ TEST_F(InputControls, AChoiceOnlyListChangesOnlyWhenTheUserChooses) {
   EXPECT_EQ(combo.ItemIndex(), -1);
   combo.Clear();
   EXPECT_EQ(combo.Count(), 0);
+
+  // Moved, it still opens to its rows.
+  for (int i = 0; i < 10; ++i) combo.Add("row");
+  combo.SetBounds({20, 12, 140, 20});
+  RECT open;
+  SendMessageW(combo.Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&open));
+  int row = static_cast<int>(SendMessageW(combo.Handle(), CB_GETITEMHEIGHT, 0, 0));
+  EXPECT_GE(open.bottom - open.top, row * combo.DropDownCount());
 }
 
 TEST_F(InputControls, AnEditableComboReportsTypingAndChoosingWithTheNewText) {
