@@ -273,6 +273,11 @@ TFrmEditZub::TFrmEditZub()
   }
   OpenDialog2.SetFilter("腳本 (或文本文件)|*.zub;*.txt");
 
+  BindPaletteEvents();
+  SetUpQuickParameters();
+  BindConditionEvents();
+  BindLineToolEvents();
+
   OnCreate = [this] { FormCreate(); };
   OnDestroy = [this] { FormDestroy(); };
 }

@@ -12,9 +12,14 @@
 // conditions' and line tools' own files.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "editor/Insertion.h"
+#include "editor/Palette.h"
 #include "ui/BevelLine.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
@@ -157,8 +162,72 @@ class TFrmEditZub : public ui::Form {
   // The notice popup with a message; returns at once.
   void ShowNotice(const std::string& msg);
 
-  // The palette (its own file) fills the five command grids.
+  // The command palette and its help (EditZubPalette.cpp).
   void FillCommandGrids();
+  // Shows in Memo1 the help file's section of the command template `key`.
+  void ShowCommandHelp(const std::string& key);
+  void WalkGridDblClick();
+  void WalkGridClick();
+  void DlgGridDblClick();
+  void DlgGridClick();
+  void ifGridDblClick();
+  void ifGridClick();
+  void ctrlGridDblClick();
+  void ctrlGridClick();
+  void OtherGridDblClick();
+  void OtherGridClick();
+  void pgctChange();
+
+  // Statement insertion and quick parameters (EditZubInsert.cpp).
+  void InsertCommand(const std::string& tmpl);
+  void AppendStatement(const std::string& statement);
+  // The highest line label of the view; -1 after reporting a bad one.
+  int32_t GetMaxLineNo();
+  std::string ExpandPlaceholders(const std::string& tmpl, bool UseDefaults);
+  void RefreshLastStatement();
+  void btnmapClick();
+  void EdtMapNameDblClick();
+  void edtnameClick();
+  void cbItemNameClick();
+  void edtxChange();
+  void edtyChange();
+
+  // Conditions and triggers (EditZubConditions.cpp).
+  void N3Click();
+  void N4Click();
+  void pmif_tgClick();
+  void N1Click();
+  void N2Click();
+
+  // Line tools (EditZubTools.cpp).
+  void ReAddLine();
+  void RemoveComments();
+  void RemoveLineNumbers();
+  void btnAddLineClick();
+  void ClearRemClick();
+  void btnClearLineNoClick();
+  void SpeedButton1Click();
+
+ private:
+  // Each concern binds its own controls' events.
+  void BindPaletteEvents();
+  void SetUpQuickParameters();
+  void BindConditionEvents();
+  void BindLineToolEvents();
+  // The palette grid of a page with its tables.
+  void GridDblClick(ui::StringGrid& grid, PalettePage page);
+  void GridClick(ui::StringGrid& grid, PalettePage page);
+  // The quick parameters' values for the placeholders.
+  PlaceholderValues QuickParameterValues() const;
+  void JoinOntoLastLine(std::string_view joinWord);
+  void JoinIntoLastTrigger(std::string_view joinWord);
+  // The then/else state as the radio buttons show it, and setting it.
+  BranchState CurrentBranchState() const;
+  void SetBranchState(BranchState state);
+  // The view's last line as this editor's last insertion, refresh or
+  // condition join left it; nothing when it has written none. A quick
+  // parameter rebuilds the last line only while it is still this line.
+  std::optional<std::string> lastWritten_;
 };
 
 // The open editor, while OpenAdvancedEditor runs it.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Big5Text.h"
+#include "editor/ScriptView.h"
 #include "editor/TurnZub.h"
 
 namespace editor {
@@ -73,12 +74,6 @@ LineLabelScan ScanLineLabels(std::span<const std::string> lines) {
 
 int64_t NextLineLabel(int32_t maxLabel) {
   return (int64_t{maxLabel} / 10 + 1) * 10;
-}
-
-std::string LabelColumn(int64_t label) {
-  std::string column = std::to_string(label);
-  column.resize(std::max<size_t>(column.size() + 1, 5), ' ');
-  return column;
 }
 
 AppendedLine BuildAppendedLine(std::string_view statement, int32_t maxLabel, BranchState state) {

@@ -7,6 +7,7 @@
 // Every text is Big5 and handled as bytes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,12 @@ namespace editor {
 // an editor opened later starts with what an earlier one left.
 const std::string& LastTemplate();
 void SetLastTemplate(std::string_view tmpl);
+
+// The NPC names the quick parameters offer: NPCs of the sample NPC list that
+// every player meets, so "找到最近的" finds one in any city.
+inline constexpr std::array<std::string_view, 5> QuickNpcNames = {
+    "道具商人", "武器商人", "Morvane 倉庫", "傳送師", "鐵匠",
+};
 
 // Every occurrence of `find` in `source`, left to right and without overlap,
 // replaced by `replacement`; the replacement is never searched again. An empty
@@ -59,11 +66,6 @@ LineLabelScan ScanLineLabels(std::span<const std::string> lines);
 // The label of a statement appended after the highest label `maxLabel`: the
 // smallest multiple of 10 above it.
 int64_t NextLineLabel(int32_t maxLabel);
-
-// A label as the script view lays it out: its digits padded with blanks to
-// five columns, and always at least one blank after them, so that a label of
-// five digits or more still reads as a label.
-std::string LabelColumn(int64_t label);
 
 // The then/else state of the editor: which branch word the statements it
 // appends get.

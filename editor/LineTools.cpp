@@ -1,7 +1,7 @@
 #include "editor/LineTools.h"
 
 #include "base/Big5Text.h"
-#include "editor/Insertion.h"
+#include "editor/ScriptView.h"
 #include "editor/TurnZub.h"
 
 namespace editor {

@@ -256,11 +256,6 @@ constexpr std::array<std::string_view, 1> kCtrlPageHelp = {
     "各行的行號之所以間隔10，是為了方便插入一行語句。如標號為20、30之間可以插入一標為22的行號。",
 };
 
-std::filesystem::path& HelpFileNameStore() {
-  static std::filesystem::path path;
-  return path;
-}
-
 // Ends the reading of the help file once its section is complete.
 struct SectionComplete {};
 
@@ -289,19 +284,6 @@ std::span<const std::string_view> PageHelpLines(PalettePage page) {
 std::string_view HelpKeyText(int32_t helpKey) {
   if (helpKey < 0 || helpKey >= CommandTemplateCount) throw std::out_of_range("help key");
   return CommandTemplates[static_cast<size_t>(helpKey)];
-}
-
-std::filesystem::path HelpFilePathFor(const std::filesystem::path& exeDir) {
-  return exeDir / "setting" / "default" / "scrhelp.txt";
-}
-
-const std::filesystem::path& HelpFileName() {
-  return HelpFileNameStore();
-}
-
-void InitHelpFileName(const std::filesystem::path& exeDir) {
-  std::filesystem::path path = HelpFilePathFor(exeDir);
-  HelpFileNameStore() = base::FileExists(path) ? path : std::filesystem::path();
 }
 
 void ReadHelpSection(const std::filesystem::path& path, std::string_view key,

@@ -77,17 +77,6 @@ std::span<const std::string_view> PageHelpLines(PalettePage page);
 // The text of command template `helpKey`: the key that finds its help section.
 std::string_view HelpKeyText(int32_t helpKey);
 
-// The help file's place below a program folder:
-// <exeDir>/setting/default/scrhelp.txt.
-std::filesystem::path HelpFilePathFor(const std::filesystem::path& exeDir);
-
-// The help file the palette reads; empty when it did not exist when the
-// editor was opened, and then no help is shown.
-const std::filesystem::path& HelpFileName();
-// Sets HelpFileName to the help file below `exeDir`, or to empty when no file
-// is there. The editor calls it each time it is opened.
-void InitHelpFileName(const std::filesystem::path& exeDir);
-
 // Reads the help file at `path` from its start and passes on the lines of the
 // section of `key`: the lines after the first header line (a line whose first
 // byte is "'") that holds `key` anywhere, byte for byte, up to the next header

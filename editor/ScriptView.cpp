@@ -5,7 +5,7 @@
 
 namespace editor {
 
-std::string LabelColumn(int32_t label) {
+std::string LabelColumn(int64_t label) {
   if (label <= 0) return std::string(5, ' ');
   std::string column = std::to_string(label);
   column.resize(column.size() < 5 ? 5 : column.size() + 1, ' ');

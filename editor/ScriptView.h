@@ -29,7 +29,9 @@ inline constexpr uint32_t CommentColor = ColorOf(0, 128, 192);
 // to five columns, or five blanks for a label of 0 or less. A label of five
 // or more digits keeps one blank after it, so the line still reads as
 // labelled when the field is followed directly by the body.
-std::string LabelColumn(int32_t label);
+// The label is 64 bits wide: the label after the highest one may lie beyond
+// the 32-bit range.
+std::string LabelColumn(int64_t label);
 
 struct ViewLine {
   std::string Label;  // the label field, drawn in LabelColor

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/ScriptView.h"
+
 namespace editor {
 namespace {
 

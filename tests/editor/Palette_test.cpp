@@ -167,16 +167,5 @@ TEST_F(HelpFile, AMissingFileRaisesTheOpenError) {
   }
 }
 
-TEST_F(HelpFile, HelpFileNameIsEmptyWithoutAFile) {
-  InitHelpFileName(dir_);
-  EXPECT_TRUE(HelpFileName().empty());
-  std::filesystem::path expected = HelpFilePathFor(dir_);
-  std::filesystem::create_directories(expected.parent_path());
-  std::ofstream(expected) << "'飛\n";
-  InitHelpFileName(dir_);
-  EXPECT_EQ(HelpFileName(), expected);
-  EXPECT_EQ(expected.parent_path().filename(), "default");
-}
-
 }  // namespace
 }  // namespace editor
