@@ -1,6 +1,6 @@
 # The two everyday commands: `make test` runs every test on all three
 # targets (set-up included); `make run` starts the editor.
-.PHONY: test test-native test-win64 test-win32 setup
+.PHONY: test test-native test-win64 test-win32 setup fuzz
 
 test:
 	bash scripts/test-all.sh
@@ -16,6 +16,12 @@ test-win32:
 
 setup:
 	bash scripts/setup.sh
+
+# Every fuzz target (fuzz/, clang's libFuzzer) for a fixed short time each;
+# FUZZ_SECONDS=60 make fuzz for a longer run.
+FUZZ_SECONDS ?= 10
+fuzz: setup
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The editor on the sample product folder (data/ copied to run/), in a Wine
 # desktop when there is a display.

@@ -81,7 +81,10 @@ class IniFile {
   // Sets `key` of `section` to `value`. An existing key line is replaced; a
   // new key goes after the last line of its section; a new section goes at
   // the end of the file. Every other line keeps its bytes. The file is
-  // created when missing, its folder is not. Raises IniWriteError.
+  // created when missing, its folder is not. Raises IniWriteError. What is
+  // written reads back when the names are whole Big5 text (a lead byte at the
+  // end of a section name would take the "]" after it as its second byte),
+  // hold no line break, NUL or "=", and the key does not start with "[".
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:

@@ -4,13 +4,15 @@ enough FTP for an active-mode retrieval (any USER and PASS, PORT, TYPE, RETR)
 and serves the files below ROOT ("/" between folder names), then misbehaves
 in its own way.
 
-    /usr/bin/python3 scripted_server.py ROOT [PREFIX]
+    /usr/bin/python3 scripted_server.py ROOT [PREFIX] [--lists-whole]
 
 prints PREFIX_NAME=PORT lines (PREFIX defaults to ZUB_SCRIPTED_PORT, NAME is
 the class name in capitals with "_" between words: REFUSE_425_JOINED) and
 READY,
 and serves until killed. Every behaviour is a class below; its docstring says
-what it does.
+what it does. With --lists-whole, the signed manifest and the update list
+(names ending in update.manifest or update.ini) are served as Normal does, so
+an update run reaches its product files before the server misbehaves.
 """
 import asyncio
 import os
@@ -82,6 +84,8 @@ class Session:
             return
         await self.reply("200 PORT command successful.")
 
+    lists_whole = False
+
     async def ftp_RETR(self, argument):
         path = self.local_path(argument)
         if path is None:
@@ -89,6 +93,8 @@ class Session:
             return
         with open(path, "rb") as f:
             content = f.read()
+        if self.lists_whole and argument.endswith(("update.manifest", "update.ini")):
+            return await Session.retrieve(self, content)
         return await self.retrieve(content)
 
     def local_path(self, name):
@@ -351,12 +357,14 @@ def env_name(cls):
     return re.sub(r"(?<=[a-z])(?=[A-Z0-9])|(?<=[0-9])(?=[A-Z])", "_", cls.__name__).upper()
 
 
-async def serve(root, prefix):
+async def serve(root, prefix, lists_whole):
     servers = []
     for cls in BEHAVIOURS:
         async def handle(reader, writer, cls=cls):
             try:
-                await cls(root, reader, writer).run()
+                session = cls(root, reader, writer)
+                session.lists_whole = lists_whole
+                await session.run()
             except (OSError, asyncio.IncompleteReadError, ConnectionError):
                 pass
             finally:
@@ -370,10 +378,11 @@ async def serve(root, prefix):
 
 
 def main():
-    root = sys.argv[1]
-    prefix = sys.argv[2] if len(sys.argv) > 2 else "ZUB_SCRIPTED_PORT"
+    args = [a for a in sys.argv[1:] if a != "--lists-whole"]
+    root = args[0]
+    prefix = args[1] if len(args) > 1 else "ZUB_SCRIPTED_PORT"
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    asyncio.run(serve(root, prefix))
+    asyncio.run(serve(root, prefix, "--lists-whole" in sys.argv))
 
 
 if __name__ == "__main__":
