@@ -67,8 +67,12 @@ class FtpClient::Busy {
     if (client.busy_) throw Error(kBusy);
     client.busy_ = true;
     client.controlLost_ = false;
+    client.abortRequested_ = false;
   }
-  ~Busy() { client_.busy_ = false; }
+  ~Busy() {
+    client_.busy_ = false;
+    client_.abortRequested_ = false;
+  }
 
  private:
   FtpClient& client_;
@@ -103,7 +107,8 @@ void FtpClient::Connect() {
     try {
       LogIn();
     } catch (...) {
-      if (OnConnectionFailed) OnConnectionFailed();
+      // An abort is the caller's own doing, no failure of the server.
+      if (OnConnectionFailed && !abortRequested_) OnConnectionFailed();
       CloseControl(true);
       throw;
     }
@@ -132,6 +137,7 @@ void FtpClient::OpenControl(uint32_t ip) {
         break;
       }
       PumpMessages(true);
+      CheckAbort();
       if (net::NowMs() >= deadline) {
         failure = kTimedOut;
         error = net::kTimedOut;
@@ -173,7 +179,7 @@ bool FtpClient::Connected() {
 }
 
 void FtpClient::Abort() {
-  if (retrieving_) abortRequested_ = true;
+  if (busy_) abortRequested_ = true;
 }
 
 void FtpClient::Retrieve(const std::string& remote, const std::filesystem::path& local) {
@@ -442,7 +448,7 @@ void FtpClient::PumpMessages(bool always) {
 }
 
 void FtpClient::CheckAbort() {
-  if (retrieving_ && abortRequested_) throw Error(kAborted);
+  if (busy_ && abortRequested_) throw Error(kAborted);
 }
 
 uint64_t FtpClient::Deadline() const {

@@ -102,8 +102,9 @@ class FtpClient {
   // transfer the server cuts off cleanly counts as done with what arrived.
   void Retrieve(const std::string& remote, const std::filesystem::path& local);
 
-  // Makes the retrieval in progress fail with "Socket send aborted";
-  // nothing when none runs.
+  // Makes the connect or retrieval in progress fail with "Socket send
+  // aborted" (an aborted connect fires no OnConnectionFailed); nothing when
+  // none runs.
   void Abort();
 
   // True from a successful connect until the control connection closes. A

@@ -348,16 +348,41 @@ TEST_F(FtpClientTest, UnresolvableNameRaisesWithoutNotifications) {
   EXPECT_FALSE(client_.Connected());
 }
 
-TEST_F(FtpClientTest, SilentServerTimesOut) {
+// A server that accepts (the kernel does it for the listener) and never
+// says a word. Returns the listener; its port goes into *port.
+ftp::net::Handle ListenSilently(int* port) {
   int error = 0;
   ftp::net::Handle listener = ftp::net::OpenTcp(&error);
-  ASSERT_EQ(ftp::net::Listen(listener, ftp::net::Endpoint{0x7F000001, 0}, 1), 0);
   ftp::net::Endpoint at;
-  ASSERT_TRUE(ftp::net::LocalEndpoint(listener, &at));
-  client_.Port = at.port;
+  if (ftp::net::Listen(listener, ftp::net::Endpoint{0x7F000001, 0}, 1) != 0 ||
+      !ftp::net::LocalEndpoint(listener, &at)) {
+    ADD_FAILURE() << "no listener on 127.0.0.1";
+  }
+  *port = at.port;
+  return listener;
+}
+
+TEST_F(FtpClientTest, SilentServerTimesOut) {
+  ftp::net::Handle listener = ListenSilently(&client_.Port);
   client_.TimeOut = 300;
   EXPECT_EQ(ConnectError(), "Connection Timed out");
   EXPECT_EQ(Notifications(), (Events{"ConnectionFailed", "Disconnect"}));
+  ftp::net::Close(listener);
+}
+
+// A user closing the window while a silent server holds the connect: the
+// wait ends at once, and the server is not blamed.
+TEST_F(FtpClientTest, AbortEndsAWaitingConnect) {
+  ftp::net::Handle listener = ListenSilently(&client_.Port);
+  client_.TimeOut = 20000;
+  pumpAction_ = [this] {
+    if (pumps_ == 3) client_.Abort();
+  };
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ConnectError(), "Socket send aborted");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(Notifications(), (Events{"Disconnect"}));
+  EXPECT_FALSE(client_.Connected());
   ftp::net::Close(listener);
 }
 
