@@ -43,8 +43,8 @@ std::string ReadFileBytes(const std::string& fileName) {
 // disk or a failing drive never leaves the user with half of a script where
 // the whole old one was.
 void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
-  const std::wstring target = base::Big5Path(fileName).native();
-  const std::wstring receiving = target + L".~zubsave";
+  const std::string receivingName = fileName + ".~zubsave";
+  const std::wstring receiving = base::Big5Path(receivingName).native();
   HANDLE h = CreateFileW(receiving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw base::EFCreateError(fileName);
@@ -64,16 +64,22 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
     DeleteFileW(receiving.c_str());
     throw base::EWriteError(fileName);
   }
-  // A read-only target stays as it is, as it would when written in place;
-  // Wine would otherwise let the move replace it.
-  DWORD attributes = GetFileAttributesW(target.c_str());
-  bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
-                     !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-  if (!replaceable || !MoveFileExW(receiving.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveIntoPlace(receivingName, fileName)) {
     DeleteFileW(receiving.c_str());
     throw base::EFCreateError(fileName);
   }
+}
+
+bool MoveIntoPlace(const std::string& finished, const std::string& target) {
+  const std::wstring wideTarget = base::Big5Path(target).native();
+  // A read-only target stays as it is, as it would when written in place;
+  // Windows refuses to replace it and Wine would not, so ask first.
+  DWORD attributes = GetFileAttributesW(wideTarget.c_str());
+  bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
+                     !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+  // One rename; WRITE_THROUGH returns only once it is on disk.
+  return replaceable && MoveFileExW(base::Big5Path(finished).c_str(), wideTarget.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 bool FileExists(const std::string& fileName) {

@@ -13,6 +13,12 @@ std::string ReadFileBytes(const std::string& fileName);
 // when it cannot be created, EWriteError when the bytes do not all go in.
 void WriteFileBytes(const std::string& fileName, std::string_view bytes);
 
+// Puts the complete file `finished` in the place of `target` in one step:
+// at every moment the target is its old content or the new one, never a mix.
+// An existing target is replaced unless it is read-only or a folder. False
+// when the target keeps what it held; `finished` then still exists.
+bool MoveIntoPlace(const std::string& finished, const std::string& target);
+
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& dirName);
 // One level only; false when it could not be made.

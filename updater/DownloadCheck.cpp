@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/Files.h"
 #include "updater/UpdateList.h"
 
 namespace updater {
@@ -261,16 +262,7 @@ void InstallDownload(const std::string& remoteName, const std::string& target) {
     DiscardDownload(target);
     throw DownloadCheckError(LastCheckError());
   }
-  const std::filesystem::path wideTarget = Big5Path(target);
-  // Windows refuses to replace a read-only file; Wine replaces it anyway.
-  // Ask first so that both agree.
-  DWORD attributes = GetFileAttributesW(wideTarget.c_str());
-  bool replaced = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
-  // One rename: the target is the old file or the checked new one, never a
-  // half-written mix. WRITE_THROUGH returns only once the rename is on disk.
-  replaced = replaced && MoveFileExW(Big5Path(receiving).c_str(), wideTarget.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!replaced) {
+  if (!ui::MoveIntoPlace(receiving, target)) {
     DiscardDownload(target);
     throw TargetReplaceError(std::string(kCannotCreateFile) + target);
   }
