@@ -5,7 +5,9 @@
 # ftp_server.py (pyftpdlib) and scripted_server.py (the misbehaving ones) on
 # one temporary root, waits for their ports, passes them to the program in
 # ZUB_FTP_* and ZUB_SCRIPTED_* variables (Wine hands the Unix environment on
-# to Windows programs), and stops the servers afterwards.
+# to Windows programs), and stops the servers afterwards. With ZUB_FTP_SERVER
+# set, the server script it names runs in their place (the update-run tests'
+# signed releases).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -19,29 +21,35 @@ stop() {
 }
 trap stop EXIT
 
-# start NAME: runs NAME.py on the root, waits for its READY line and exports
-# the variables it printed.
+# start SCRIPT: runs the server script on the root, waits for its READY line
+# and exports the variables it printed.
 start() {
-  /usr/bin/python3 "$here/$1.py" "$root" >"$work/$1.ports" 2>"$work/$1.log" </dev/null &
+  local name
+  name=$(basename "$1" .py)
+  /usr/bin/python3 "$1" "$root" >"$work/$name.ports" 2>"$work/$name.log" </dev/null &
   local pid=$!
   servers+=("$pid")
   for _ in $(seq 1 300); do
-    grep -qx READY "$work/$1.ports" && break
+    grep -qx READY "$work/$name.ports" && break
     if ! kill -0 "$pid" 2>/dev/null; then
-      echo "$1.py did not start:" >&2
-      cat "$work/$1.log" >&2
+      echo "$name.py did not start:" >&2
+      cat "$work/$name.log" >&2
       exit 1
     fi
     sleep 0.1
   done
-  if ! grep -qx READY "$work/$1.ports"; then
-    echo "$1.py did not report its ports" >&2
+  if ! grep -qx READY "$work/$name.ports"; then
+    echo "$name.py did not report its ports" >&2
     exit 1
   fi
   while IFS= read -r line; do
     case $line in ZUB_FTP_*=* | ZUB_SCRIPTED_*=*) export "${line?}" ;; esac
-  done <"$work/$1.ports"
+  done <"$work/$name.ports"
 }
-start ftp_server  # writes the test files into the root first
-start scripted_server
+if [ -n "${ZUB_FTP_SERVER:-}" ]; then
+  start "$ZUB_FTP_SERVER"
+else
+  start "$here/ftp_server.py"  # writes the test files into the root first
+  start "$here/scripted_server.py"
+fi
 "$@"

@@ -1,0 +1,508 @@
+// The update run as a user meets it: the updater's window and its FTP client
+// in this process, against signed releases on a local pyftpdlib
+// (update_server.py), every message box answered here. Each test runs in a
+// product folder of its own, which is also the updater's own folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ui/Application.h"
+#include "ui/Responder.h"
+#include "updater/FtpLogin.h"
+#include "updater/RunTexts.h"
+#include "updater/UpdateList.h"
+#include "updater/uMain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using updater::Big5Path;
+using updater::TFrmMain;
+
+// Big5 names of the release "full": a folder and a file whose second bytes
+// are 0x5C.
+const std::string kBig5File = "資料\\許功.dat";
+
+int EnvInt(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::atoi(value) : 0;
+}
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A served file, read where the server keeps it (Wine shows the Unix root
+// as drive Z:).
+std::string Served(const std::string& category, const std::string& key) {
+  return Read(fs::path(L"Z:" + fs::path(Env("ZUB_FTP_ROOT")).wstring()) / category / Big5Path(key));
+}
+
+// Compares file contents without printing them.
+::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the bytes differ: " << got.size() << " bytes, expected " << want.size();
+}
+
+// A message box as it was shown, with the two lines of the window at that
+// moment.
+struct Box {
+  std::string text;
+  std::string status;
+  std::string fileLine;
+};
+
+class BoxRecorder : public ui::Responder {
+ public:
+  explicit BoxRecorder(TFrmMain*& form) : form_(form), previous_(ui::App().SetResponder(this)) {}
+  ~BoxRecorder() override { ui::App().SetResponder(previous_); }
+
+  int AnswerMessageBox(const ui::MessageBoxCall& call) override {
+    boxes.push_back(
+        {call.text, form_ ? form_->FedtInfo.Text() : "", form_ ? form_->FedtLoad.Text() : ""});
+    return ui::mrOk;
+  }
+  std::optional<std::string> AnswerFileDialog(const ui::FileDialogCall&) override {
+    return std::nullopt;
+  }
+  int AnswerModal(ui::Form&) override { return ui::mrCancel; }
+
+  std::vector<Box> boxes;
+
+ private:
+  TFrmMain*& form_;
+  ui::Responder* previous_;
+};
+
+class UpdateRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    dir_ = fs::absolute("run_scratch") /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "Setting");
+    fs::copy_file(home_ / ".." / "publish_fixture" / "keys" / "good.pub.pem",
+                  dir_ / "update-key.pem");
+    fs::current_path(dir_);
+  }
+
+  void TearDown() override {
+    form_.reset();
+    raw_ = nullptr;
+    fs::current_path(home_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void WriteSetup(int port, const std::string& category, const std::string& host = "127.0.0.1") {
+    Write(dir_ / "setup.ini", "[setup]\r\nip=" + host + "\r\nport=" + std::to_string(port) +
+                                  "\r\ncategory=" + category + "\r\n");
+  }
+
+  // Creates the window and lets its timer run the start sequence, which
+  // returns once the list is shown or the run has stopped.
+  TFrmMain& Start(const std::function<void(TFrmMain&)>& prepare = {}) {
+    form_ = ui::NewForm<TFrmMain>(base::PathText(dir_) + "\\");
+    raw_ = form_.get();
+    form_->StartProgram = [this](const std::string& program) { started_.push_back(program); };
+    if (prepare) prepare(*form_);
+    for (int i = 0; i < 500 && form_->Timer1.Enabled(); ++i) {
+      ui::App().ProcessMessages();
+      Sleep(2);
+    }
+    EXPECT_FALSE(form_->Timer1.Enabled()) << "the timer never fired";
+    return *form_;
+  }
+
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (int i = 0; i < form_->Clblist.Count(); ++i) rows.push_back(form_->Clblist.Item(i));
+    return rows;
+  }
+
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const Box& box : recorder_.boxes) texts.push_back(box.text);
+    return texts;
+  }
+
+  // No receiving file anywhere in the product folder.
+  void ExpectNoReceivingFiles() const {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      EXPECT_NE(entry.path().extension(), ".~zubdl") << entry.path().string();
+    }
+  }
+
+  bool VersionRecorded() const { return fs::exists(dir_ / "Setting" / "ver.ini"); }
+
+  fs::path home_;
+  fs::path dir_;
+  TFrmMain* raw_ = nullptr;
+  BoxRecorder recorder_{raw_};
+  ui::FormPtr<TFrmMain> form_;
+  std::vector<std::string> started_;
+};
+
+const std::string kFailed = "連接失敗！";
+
+TEST_F(UpdateRunTest, CompleteUpdateOfThreeFiles) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "full/");
+  updater::WriteFtpLogin(dir_, {Env("ZUB_FTP_USER"), Env("ZUB_FTP_PASSWORD")});
+  Write(dir_ / "a.dat", "old content");
+  TFrmMain& form = Start();
+
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  EXPECT_EQ(form.FedtInfo.Text(), updater::kConnectedText);
+  EXPECT_EQ(form.FedtLoad.Text(), "");
+  EXPECT_EQ(form.FlatGauge1.Progress(), 0);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a.dat第一個", kBig5File, "empty.dat空的"}));
+  for (int i = 0; i < form.Clblist.Count(); ++i) EXPECT_TRUE(form.Clblist.Checked(i)) << i;
+  EXPECT_EQ(form.FileTotal, 3);
+  EXPECT_EQ(form.FileIndex, 1);
+  EXPECT_TRUE(SameBytes(Read(dir_ / "update.ini"), Served("full", "update.ini")));
+  EXPECT_EQ(Read(dir_ / "a.dat"), "old content") << "nothing is fetched before 更新";
+
+  form.FbtnConnectClick();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(updater::kAlreadyConnectedText)});
+
+  // What the lines say while the second file arrives and after the first.
+  std::string secondFileLine, afterFirst;
+  auto packet = form.NMFTP1.OnPacketRecvd;
+  form.NMFTP1.OnPacketRecvd = [&] {
+    packet();
+    if (form.FileIndex == 2 && secondFileLine.empty()) secondFileLine = form.FedtLoad.Text();
+  };
+  auto success = form.NMFTP1.OnSuccess;
+  form.NMFTP1.OnSuccess = [&](ftp::TCmdType type) {
+    int32_t index = form.FileIndex;
+    success(type);
+    if (index == 1) afterFirst = form.FedtInfo.Text();
+  };
+  form.FbtnUpdate.Click();
+
+  EXPECT_EQ(secondFileLine, "            共3個文件!正在下載第2個文件更新到" + kBig5File);
+  EXPECT_EQ(afterFirst, "            已下載12640字節,共計:12.34375k");
+  EXPECT_EQ(form.FedtInfo.Text(), updater::EndText());
+  EXPECT_EQ(form.FedtLoad.Text(), "            共3個文件!正在下載第3個文件更新到empty.dat空的");
+  EXPECT_EQ(form.FlatGauge1.MaxValue(), 1) << "an empty last file";
+  EXPECT_EQ(form.FlatGauge1.Progress(), 0);
+  EXPECT_EQ(Read(dir_ / "Setting" / "ver.ini"), "[ver]\r\nver=1.1\r\n");
+  EXPECT_TRUE(SameBytes(Read(dir_ / "a.dat"), Served("full", "a.dat")));
+  // The server keeps it under its Big5 name, which Wine cannot open for us
+  // here; it passed its check, so its size is the one to look at.
+  EXPECT_EQ(fs::file_size(Big5Path(kBig5File)), 300000u);
+  EXPECT_TRUE(fs::exists(dir_ / "empty.dat"));
+  EXPECT_EQ(fs::file_size(dir_ / "empty.dat"), 0u);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(started_, std::vector<std::string>{"main.dat"});
+  EXPECT_EQ(recorder_.boxes.size(), 1u);
+  ExpectNoReceivingFiles();
+}
+
+TEST_F(UpdateRunTest, NothingNewer) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "none/");
+  TFrmMain& form = Start();
+  EXPECT_EQ(form.FedtInfo.Text(), updater::kUpToDateText);
+  EXPECT_EQ(form.Clblist.Count(), 0);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(started_, std::vector<std::string>{"main.dat"});
+  EXPECT_FALSE(VersionRecorded());
+  EXPECT_TRUE(recorder_.boxes.empty());
+  ExpectNoReceivingFiles();
+}
+
+// Server unreachable, log-in refused: the message box, then the window
+// closes and main.dat starts.
+TEST_F(UpdateRunTest, ConnectFailureClosesTheWindow) {
+  struct Case {
+    const char* name;
+    int port;
+    bool wrongPassword;
+  } cases[] = {
+      {"unreachable", EnvInt("ZUB_FTP_PORT_CLOSED"), false},
+      {"log-in refused", EnvInt("ZUB_FTP_PORT_NORMAL"), true},
+  };
+  for (const Case& c : cases) {
+    WriteSetup(c.port, "full/");
+    if (c.wrongPassword) updater::WriteFtpLogin(dir_, {Env("ZUB_FTP_USER"), "wrong"});
+    started_.clear();
+    recorder_.boxes.clear();
+    TFrmMain& form = Start();
+    ASSERT_EQ(recorder_.boxes.size(), 1u) << c.name;
+    EXPECT_EQ(recorder_.boxes[0].text, updater::kConnectFailedText) << c.name;
+    EXPECT_EQ(recorder_.boxes[0].status, updater::kConnectFailedText) << c.name;
+    EXPECT_TRUE(form.Closed()) << c.name;
+    EXPECT_EQ(started_, std::vector<std::string>{"main.dat"}) << c.name;
+    EXPECT_EQ(form.Clblist.Count(), 0) << c.name;
+  }
+}
+
+// A server that accepts and says nothing holds the connect; the close box
+// ends that wait at once, and the program does not linger.
+TEST_F(UpdateRunTest, CloseWhileTheConnectWaits) {
+  int error = 0;
+  ftp::net::Handle listener = ftp::net::OpenTcp(&error);
+  ASSERT_EQ(ftp::net::Listen(listener, ftp::net::Endpoint{0x7F000001, 0}, 1), 0);
+  ftp::net::Endpoint at;
+  ASSERT_TRUE(ftp::net::LocalEndpoint(listener, &at));
+  WriteSetup(at.port, "full/");
+  DWORD start = GetTickCount();
+  TFrmMain& form = Start([](TFrmMain& form) {
+    auto pump = form.NMFTP1.Pump;
+    form.NMFTP1.Pump = [&form, pump, pumps = 0]() mutable {
+      if (++pumps == 5) PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+      pump();
+    };
+  });
+  EXPECT_LT(GetTickCount() - start, 5000u);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_FALSE(form.NMFTP1.Connected());
+  EXPECT_EQ(started_, std::vector<std::string>{"main.dat"});
+  EXPECT_TRUE(recorder_.boxes.empty());
+  ftp::net::Close(listener);
+}
+
+TEST_F(UpdateRunTest, UnresolvableNameKeepsTheWindowOpen) {
+  WriteSetup(21, "full/", "no-such-host.invalid");
+  TFrmMain& form = Start();
+  EXPECT_EQ(form.FedtInfo.Text(), ftp::kHostNotFound);
+  EXPECT_TRUE(recorder_.boxes.empty());
+  EXPECT_FALSE(form.Closed());
+  EXPECT_TRUE(started_.empty());
+  form.Close();
+  EXPECT_EQ(started_, std::vector<std::string>{"main.dat"});
+}
+
+// The list is not ready when the manifest or the list fails: "更新" answers
+// that there is nothing to fetch, or starts nothing.
+TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
+  struct Case {
+    const char* category;
+    int port;
+    std::string status;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"nosig/", EnvInt("ZUB_FTP_PORT_NORMAL"), "550 No such file or directory.", {kFailed}},
+      {"othersig/",
+       EnvInt("ZUB_FTP_PORT_NORMAL"),
+       "Download check failed for othersig/update.manifest: manifest signature not valid",
+       {kFailed}},
+      {"full/",
+       EnvInt("ZUB_FTP_PORT_MULTI500"),
+       "500 End of reply.",
+       {"Upload unsupported", kFailed}},
+  };
+  for (const Case& c : cases) {
+    WriteSetup(c.port, c.category);
+    recorder_.boxes.clear();
+    TFrmMain& form = Start();
+    EXPECT_FALSE(form.ListReady) << c.category;
+    EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.category;
+    EXPECT_EQ(form.FedtLoad.Text(), kFailed) << c.category;
+    EXPECT_EQ(BoxTexts(), c.boxes) << c.category;
+    EXPECT_FALSE(fs::exists(dir_ / "update.ini")) << c.category;
+    recorder_.boxes.clear();
+    form.FbtnUpdate.Click();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(updater::kUpToDateText)})
+        << c.category;
+    EXPECT_FALSE(form.Closed()) << c.category;
+    ExpectNoReceivingFiles();
+  }
+}
+
+TEST_F(UpdateRunTest, SectionNameThatIsNoNumber) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "badlist/");
+  TFrmMain& form = Start();
+  EXPECT_FALSE(form.ListReady);
+  EXPECT_EQ(form.FedtInfo.Text(), "'abc' is not a valid floating point value");
+  EXPECT_EQ(form.FedtLoad.Text(), kFailed);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  ASSERT_EQ(Rows(), std::vector<std::string>{"a.dat"});
+  EXPECT_FALSE(form.Clblist.Checked(0));
+  recorder_.boxes.clear();
+  form.FbtnUpdate.Click();
+  EXPECT_TRUE(recorder_.boxes.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "a.dat"));
+}
+
+// A file that arrives cut off or altered fails its check: the run stops at
+// it, the old file stays, "更新" is enabled again.
+TEST_F(UpdateRunTest, FileFailingItsCheckKeepsTheOldFile) {
+  struct Case {
+    const char* category;
+    int port;
+    const char* failing;
+    int32_t index;
+    std::string status;
+  } cases[] = {
+      {"full/", EnvInt("ZUB_FTP_PORT_CUT"), "a.dat", 1,
+       "Download check failed for full/a.dat: size 6320 bytes, the manifest says 12640"},
+      {"tampered/", EnvInt("ZUB_FTP_PORT_NORMAL"), "b.dat", 2,
+       "Download check failed for tampered/b.dat: SHA-256 digest differs from the manifest"},
+  };
+  for (const Case& c : cases) {
+    WriteSetup(c.port, c.category);
+    Write(dir_ / c.failing, "old content");
+    fs::remove(dir_ / "Setting" / "ver.ini");
+    recorder_.boxes.clear();
+    TFrmMain& form = Start();
+    ASSERT_TRUE(form.ListReady) << c.category << form.FedtInfo.Text();
+    form.FbtnUpdate.Click();
+    EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.category;
+    EXPECT_EQ(form.FedtLoad.Text(), kFailed) << c.category;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed}) << c.category;
+    EXPECT_EQ(form.FileIndex, c.index) << c.category;
+    EXPECT_TRUE(form.FbtnUpdate.Enabled()) << c.category;
+    EXPECT_EQ(Read(dir_ / c.failing), "old content") << c.category;
+    EXPECT_FALSE(form.Closed()) << c.category;
+    EXPECT_FALSE(VersionRecorded()) << c.category;
+    ExpectNoReceivingFiles();
+  }
+}
+
+// "停止更新" and the close box in the middle of the second file: the
+// transfer ends, its receiving file goes, the old file stays, main.dat starts
+// once however often the window is closed.
+TEST_F(UpdateRunTest, StopOrCloseDuringATransfer) {
+  for (bool closeBox : {false, true}) {
+    WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "full/");
+    Write(Big5Path(kBig5File), "old content");
+    fs::remove(dir_ / "a.dat");
+    started_.clear();
+    recorder_.boxes.clear();
+    TFrmMain& form = Start();
+    ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+    bool stopped = false;
+    auto packet = form.NMFTP1.OnPacketRecvd;
+    form.NMFTP1.OnPacketRecvd = [&] {
+      packet();
+      if (form.FileIndex != 2 || stopped) return;
+      stopped = true;
+      if (closeBox) {
+        // The close box, handled by the message loop that the transfer keeps
+        // running.
+        PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+        ui::App().ProcessMessages();
+      } else {
+        form.FbtnStop.Click();
+      }
+    };
+    form.FbtnUpdate.Click();
+    EXPECT_TRUE(stopped) << closeBox;
+    EXPECT_TRUE(form.Closed()) << closeBox;
+    EXPECT_FALSE(form.Retrieving()) << closeBox;
+    EXPECT_TRUE(SameBytes(Read(dir_ / "a.dat"), Served("full", "a.dat"))) << closeBox;
+    EXPECT_EQ(Read(Big5Path(kBig5File)), "old content") << closeBox;
+    EXPECT_FALSE(VersionRecorded()) << closeBox;
+    EXPECT_TRUE(recorder_.boxes.empty()) << "nobody is left to answer: " << closeBox;
+    form.Close();
+    form.FbtnStop.Click();
+    EXPECT_EQ(started_, std::vector<std::string>{"main.dat"}) << closeBox;
+    ExpectNoReceivingFiles();
+  }
+}
+
+TEST_F(UpdateRunTest, ConnectionLostAfterTwoOfFiveThenConnect) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_DROP"), "five/");
+  TFrmMain& form = Start();
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  form.FbtnUpdate.Click();
+  EXPECT_EQ(form.FileIndex, 3);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  EXPECT_TRUE(fs::exists(dir_ / "f2.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "f3.dat"));
+  EXPECT_FALSE(VersionRecorded());
+
+  recorder_.boxes.clear();
+  form.FbtnUpdate.Click();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(updater::kServerGoneText)});
+
+  form.FbtnConnect.Click();
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  EXPECT_EQ(form.FedtInfo.Text(), updater::kConnectedText);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"f1.dat", "f2.dat", "f3.dat", "f4.dat", "f5.dat"}));
+  EXPECT_EQ(form.FileIndex, 1);
+  int fetched = 0;
+  auto success = form.NMFTP1.OnSuccess;
+  form.NMFTP1.OnSuccess = [&](ftp::TCmdType type) {
+    ++fetched;
+    success(type);
+  };
+  form.FbtnUpdate.Click();
+  EXPECT_EQ(fetched, 5) << "from the first file again";
+  EXPECT_EQ(Read(dir_ / "Setting" / "ver.ini"), "[ver]\r\nver=1.2\r\n");
+  for (int i = 1; i <= 5; ++i) {
+    std::string name = "f" + std::to_string(i) + ".dat";
+    EXPECT_TRUE(SameBytes(Read(dir_ / name), Served("five", name))) << name;
+  }
+  EXPECT_EQ(started_, std::vector<std::string>{"main.dat"});
+  ExpectNoReceivingFiles();
+}
+
+TEST_F(UpdateRunTest, FailedFileThenUpdateFetchesItAgain) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_FLAKY"), "two/");
+  TFrmMain& form = Start();
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  form.FbtnUpdate.Click();
+  EXPECT_EQ(form.FileIndex, 2);
+  EXPECT_EQ(form.FedtInfo.Text(), "451 Requested action aborted: local error in processing.");
+  EXPECT_EQ(form.FedtLoad.Text(), kFailed);
+  EXPECT_TRUE(SameBytes(Read(dir_ / "a.dat"), Served("two", "a.dat")));
+  EXPECT_FALSE(fs::exists(dir_ / "b.dat"));
+
+  std::vector<int32_t> fetched;
+  auto success = form.NMFTP1.OnSuccess;
+  form.NMFTP1.OnSuccess = [&](ftp::TCmdType type) {
+    fetched.push_back(form.FileIndex);
+    success(type);
+  };
+  form.FbtnUpdate.Click();
+  EXPECT_EQ(fetched, std::vector<int32_t>{2});
+  EXPECT_TRUE(SameBytes(Read(dir_ / "b.dat"), Served("two", "b.dat")));
+  EXPECT_EQ(Read(dir_ / "Setting" / "ver.ini"), "[ver]\r\nver=2\r\n");
+  EXPECT_TRUE(form.Closed());
+  ExpectNoReceivingFiles();
+}
+
+TEST_F(UpdateRunTest, UnwritableVersionRecord) {
+  fs::remove_all(dir_ / "Setting");
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "two/");
+  TFrmMain& form = Start();
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  form.FbtnUpdate.Click();
+  ASSERT_EQ(recorder_.boxes.size(), 1u);
+  EXPECT_EQ(recorder_.boxes[0].text, kFailed);
+  EXPECT_EQ(recorder_.boxes[0].status, updater::EndText());
+  EXPECT_EQ(form.FedtInfo.Text(), "Unable to write to Setting\\ver.ini");
+  EXPECT_EQ(form.FedtLoad.Text(), kFailed);
+  EXPECT_TRUE(SameBytes(Read(dir_ / "a.dat"), Served("two", "a.dat")));
+  EXPECT_TRUE(SameBytes(Read(dir_ / "b.dat"), Served("two", "b.dat")));
+  EXPECT_FALSE(form.Closed());
+  EXPECT_TRUE(started_.empty());
+  ExpectNoReceivingFiles();
+}
+
+}  // namespace
