@@ -32,3 +32,10 @@ run:
 # A PNG of the editor's main window under Xvfb, in shots/.
 screenshot:
 	bash scripts/screenshot.sh
+
+# The product folder as a user installs it, from the win32 build, in
+# dist/ZubTools (UPDATE_KEY, UPDATE_SERVER, UPDATE_PORT, UPDATE_CATEGORY fill
+# in the publisher's key and setup.ini).
+.PHONY: dist
+dist:
+	bash scripts/dist.sh
