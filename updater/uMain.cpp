@@ -49,7 +49,8 @@ TFrmMain::TFrmMain(std::string programFolder)
       Timer1(*this, 1, true),
       programFolder_(programFolder.empty() ? ui::ProgramFolder() : std::move(programFolder)) {
   SetCaption("自動更新程序");
-  SetResizable(false);
+  SetBorderStyle(ui::BorderStyle::Single);
+  SetBorderIcons(true, false);
   SetBounds({240, 120, 423, 308});
   SetColor(ui::kBtnFace);
   ui::Font font;
@@ -100,7 +101,6 @@ TFrmMain::TFrmMain(std::string programFolder)
   NMFTP1.OnUnSupportedFunction = [this](ftp::TCmdType type) { NMFTP1UnSupportedFunction(type); };
 
   StartProgram = [](const std::string& program) { WinExec(program.c_str(), SW_SHOW); };
-  FireCreate();
 }
 
 TFrmMain::~TFrmMain() {

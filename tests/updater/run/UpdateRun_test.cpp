@@ -87,7 +87,7 @@ class BoxRecorder : public ui::Responder {
   std::optional<std::string> AnswerFileDialog(const ui::FileDialogCall&) override {
     return std::nullopt;
   }
-  int AnswerModal(ui::Form&) override { return ui::mrCancel; }
+  void AnswerModal(ui::Form&) override {}
 
   std::vector<Box> boxes;
 
