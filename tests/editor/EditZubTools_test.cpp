@@ -104,6 +104,10 @@ TEST_F(EditorTools, EachToolLeavesViewAndLineList) {
 
 TEST_F(EditorTools, TriggersFromTheConditionMenu) {
   TFrmEditZub& e = *e_;
+  // The menu belongs to the condition grid, whose right-click makes the row
+  // under the pointer current before the menu opens.
+  EXPECT_EQ(e.ifGrid.GetPopupMenu(), &e.pmIf);
+  EXPECT_EQ(e.pmIf.Item(3).Caption(), "根据當前條件生成触發器");
   e.pt2.SetActivePage(&e.pagefast);
   // Joins need a trigger line to join into.
   Choose(e.ifGrid, 2);
