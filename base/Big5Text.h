@@ -11,6 +11,14 @@
 
 namespace base {
 
+// The bytes that start a two-byte Big5 character, and those that may follow.
+inline bool IsBig5LeadByte(unsigned char b) {
+  return b >= 0x81 && b <= 0xFE;
+}
+inline bool IsBig5TrailByte(unsigned char b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+}
+
 // Removes every byte of value 0x20 or less (blank, tab, CR, LF and the other
 // control bytes) from both ends; bytes inside stay.
 std::string_view TrimView(std::string_view text);

@@ -5,18 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/Big5Text.h"
 #include "base/CodePage950.h"
 
 namespace base {
 
 namespace {
 
-bool IsLead(unsigned char b) {
-  return b >= 0x81 && b <= 0xFE;
-}
-bool IsTrail(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
-}
 bool IsSurrogate(char16_t c) {
   return c >= 0xD800 && c < 0xE000;
 }
@@ -41,7 +36,7 @@ std::unique_ptr<Tables> BuildTables() {
   units.reserve(126 * 157 + 128);
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (IsTrail(static_cast<unsigned char>(trail))) {
+      if (IsBig5TrailByte(static_cast<unsigned char>(trail))) {
         units.push_back({static_cast<char>(lead), static_cast<char>(trail)});
       }
     }
@@ -112,7 +107,7 @@ std::basic_string<Char> Decode(std::string_view big5, Undecodable mode) {
       ++i;
       continue;
     }
-    if (IsLead(b) && i + 1 < n && IsTrail(in[i + 1])) {
+    if (IsBig5LeadByte(b) && i + 1 < n && IsBig5TrailByte(in[i + 1])) {
       unsigned char trail = in[i + 1];
       char16_t c = t.pairs[b << 8 | trail];
       if (c != 0) {

@@ -4,16 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Big5Text.h"
+
 namespace base {
 
 namespace {
-
-bool IsLeadByte(unsigned char b) {
-  return b >= 0x81 && b <= 0xFE;
-}
-bool IsTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
-}
 
 // The blanks the profile functions trim: the C white-space bytes and Ctrl+Z.
 // None of them can be the second byte of a Big5 character.
@@ -103,8 +98,8 @@ std::string ReadAllBytes(const std::filesystem::path& path) {
 }  // namespace
 
 size_t Big5CharLength(std::string_view text, size_t at) {
-  if (at + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[at])) &&
-      IsTrailByte(static_cast<unsigned char>(text[at + 1]))) {
+  if (at + 1 < text.size() && IsBig5LeadByte(static_cast<unsigned char>(text[at])) &&
+      IsBig5TrailByte(static_cast<unsigned char>(text[at + 1]))) {
     return 2;
   }
   return 1;
