@@ -6,8 +6,10 @@
 # one temporary root, waits for their ports, passes them to the program in
 # ZUB_FTP_* and ZUB_SCRIPTED_* variables (Wine hands the Unix environment on
 # to Windows programs), and stops the servers afterwards. With ZUB_FTP_SERVER
-# set, the server script it names runs in their place (the update-run tests'
-# signed releases).
+# set, the server script it names runs in place of ftp_server.py (the
+# update-run tests' signed releases), and the scripted servers serve its root
+# with the manifest and the update list whole. With ZUB_WITH_VSFTPD=1 a vsftpd
+# serves the root too (run_with_vsftpd.sh: ZUB_VSFTPD_PORT).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -21,12 +23,12 @@ stop() {
 }
 trap stop EXIT
 
-# start SCRIPT: runs the server script on the root, waits for its READY line
-# and exports the variables it printed.
+# start SCRIPT [ARGS]: runs the server script on the root, waits for its
+# READY line and exports the variables it printed.
 start() {
   local name
   name=$(basename "$1" .py)
-  /usr/bin/python3 "$1" "$root" >"$work/$name.ports" 2>"$work/$name.log" </dev/null &
+  /usr/bin/python3 "$1" "$root" "${@:2}" >"$work/$name.ports" 2>"$work/$name.log" </dev/null &
   local pid=$!
   servers+=("$pid")
   for _ in $(seq 1 300); do
@@ -47,9 +49,14 @@ start() {
   done <"$work/$name.ports"
 }
 if [ -n "${ZUB_FTP_SERVER:-}" ]; then
-  start "$ZUB_FTP_SERVER"
+  start "$ZUB_FTP_SERVER"  # writes the releases into the root first
+  start "$here/scripted_server.py" ZUB_SCRIPTED_PORT --lists-whole
 else
   start "$here/ftp_server.py"  # writes the test files into the root first
   start "$here/scripted_server.py"
 fi
-"$@"
+if [ "${ZUB_WITH_VSFTPD:-}" = 1 ]; then
+  "$here/run_with_vsftpd.sh" "$root" "$@"
+else
+  "$@"
+fi

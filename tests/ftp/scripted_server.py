@@ -94,8 +94,18 @@ class Session:
         with open(path, "rb") as f:
             content = f.read()
         if self.lists_whole and argument.endswith(("update.manifest", "update.ini")):
-            return await Session.retrieve(self, content)
+            return await self.retrieve_whole(content)
         return await self.retrieve(content)
+
+    async def retrieve_whole(self, content):
+        """The retrieval of a well-behaved server, whatever a behaviour changes."""
+        await Session.reply(self, "150 Opening data connection (%d bytes)." % len(content))
+        data = await Session.connect_data(self)
+        if data is None:
+            await Session.reply(self, "425 Cannot open data connection.")
+            return
+        await Session.send_data(self, data, content)
+        await Session.reply(self, "226 Transfer complete.")
 
     def local_path(self, name):
         # The client asks for names with "/" between folders; a name holding
@@ -288,11 +298,11 @@ class SilentData(Session):
 
 class Slow(Session):
     """Sends the file in four pieces with a pause between them; the pause is
-    ZUB_FTP_SLOW_MS milliseconds (default 1500), to stay just under the
+    ZUB_FTP_SLOW_MS milliseconds (default 1000), to stay just under the
     client's time-out."""
 
     async def send_data(self, data, content):
-        pause = int(os.environ.get("ZUB_FTP_SLOW_MS", "1500")) / 1000.0
+        pause = int(os.environ.get("ZUB_FTP_SLOW_MS", "1000")) / 1000.0
         quarter = max(1, (len(content) + 3) // 4)
         try:
             for at in range(0, len(content), quarter):

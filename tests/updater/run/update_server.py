@@ -65,6 +65,13 @@ def build(root):
     release(root, "tampered", "[2]\r\na.dat=\r\nb.dat=\r\n", two)
     write(os.path.join(root, "tampered"), b"b.dat", pattern(199, 5) + b"X")
     release(root, "badlist", "[1.5]\r\na.dat=\r\n[abc]\r\nb.dat=\r\n", two)
+    # Files in folders as the publisher's guide lays them out: one two folders
+    # deep, Chinese names (許 and 功 end in the byte 0x5C) in a Chinese folder.
+    deep = {b"Script/sub/deep.zub": pattern(5000, 7),
+            "地圖/許功蓋.dat".encode("big5"): pattern(3000, 8),
+            "Script/任務/說明.txt".encode("big5"): pattern(700, 9)}
+    release(root, "deep", "[1.1]\r\nScript\\sub\\deep.zub=\r\n地圖\\許功蓋.dat=地圖\r\n"
+                          "Script\\任務\\說明.txt=\r\n", deep)
 
 
 def is_list(path):
