@@ -233,7 +233,10 @@ TFrmEditZub::TFrmEditZub()
   ScrMemo1.OnKeyDown = [this](WORD& key, ui::ShiftState shift) { ScrMemo1KeyDown(key, shift); };
 
   EdtMapName.SetReadOnly(true);
+  // Made with an empty caption, the label sized itself to nothing: it gets
+  // its fixed width back for the map caption.
   lblmaprem.SetAutoSize(false);
+  lblmaprem.SetWidth(185);
   for (ui::ComboBox* list : {&edtname, &cbItemName}) list->SetDropDownCount(16);
   Label1.Hide();
   edtx.Hide();

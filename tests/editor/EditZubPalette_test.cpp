@@ -335,6 +335,7 @@ TEST_F(EditorPalette, QuickParameterControls) {
   TFrmEditZub& e = *e_;
   EXPECT_EQ(e.EdtMapName.Text(), "雙擊選地圖");
   EXPECT_EQ(e.lblmaprem.Caption(), "");
+  EXPECT_EQ(e.lblmaprem.Width(), 185);
   ASSERT_EQ(e.edtname.Count(), 5);
   ASSERT_EQ(e.cbItemName.Count(), 25);
   EXPECT_EQ(e.edtname.Text(), "");
