@@ -18,7 +18,9 @@
 //   request reach the wrapper. Mouse events fire after the window has
 //   handled the message (a list has moved its selection by then).
 // - graphic controls get the same mouse events (x, y relative to the
-//   control) and the double-click from their container.
+//   control) and the double-click from their container; one without an
+//   OnDblClick handler takes a quick second press as another click. The
+//   container gets the mouse events of the area no graphic control covers.
 // - the container (forms, panels, tab sheets) routes what Win32 sends to a
 //   parent to the child it concerns: WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
 //   WM_HSCROLL/WM_VSCROLL (HandleScroll), WM_MEASUREITEM/WM_DRAWITEM by
