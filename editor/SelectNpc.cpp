@@ -25,11 +25,10 @@ TFrmSelectNpc::TFrmSelectNpc()
       ListBox1(this, {0, 57, 419, 331}) {
   SetCaption("直接指定某個NPC");
   SetFont(ui::Font{});  // 新細明體, height -12, Big5 character set
-  SetBounds({0, 0, 427, 422});
-  SetResizable(true);
   // A dialog: the system menu and the close button, nothing to minimise or maximise.
-  LONG style = GetWindowLongW(Handle(), GWL_STYLE);
-  SetWindowLongW(Handle(), GWL_STYLE, style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  SetResizable(true);
+  SetBorderIcons(false, false);
+  SetBounds({0, 0, 427, 422});
   SetPosition(ui::FormPosition::ScreenCenter);
 
   Panel1.SetAlign(ui::Align::Top);

@@ -471,6 +471,9 @@ TEST_F(Wizard, TheDialogListsEveryNpcAndAClickCopiesTheRowsRecord) {
     EXPECT_EQ(d.Caption(), "直接指定某個NPC");
     EXPECT_EQ(d.Width(), 427);
     EXPECT_EQ(d.Height(), 422);
+    LONG style = GetWindowLongW(d.Handle(), GWL_STYLE);
+    EXPECT_TRUE((style & WS_SYSMENU) && (style & WS_THICKFRAME));
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_EQ(d.Panel1.Height(), 57);
     EXPECT_EQ(d.Header1.Height(), 17);
     EXPECT_EQ(d.Header1.Top() + d.Header1.Height(), 57);
