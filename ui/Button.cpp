@@ -1,7 +1,6 @@
 // Windows only: a push button.
 #include "ui/Button.h"
 
-#include "ui/Edit.h"
 #include "ui/Text.h"
 
 namespace ui {

@@ -2,7 +2,6 @@
 #include "ui/ComboBox.h"
 
 #include "ui/Application.h"
-#include "ui/Edit.h"
 #include "ui/Text.h"
 
 namespace ui {

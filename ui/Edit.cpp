@@ -5,14 +5,6 @@
 
 namespace ui {
 
-std::string WindowText(HWND window) {
-  int length = GetWindowTextLengthW(window);
-  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(window, wide.data(), length + 1);
-  wide.resize(static_cast<size_t>(got > 0 ? got : 0));
-  return Narrow(wide);
-}
-
 Edit::Edit(Control* parent, const Rect& bounds, const std::string& text, bool border)
     : Control(parent, bounds) {
   SetColor(kWindow);

@@ -29,7 +29,4 @@ class Edit : public Control {
   bool readOnly_ = false;
 };
 
-// The text of any window, as Big5.
-std::string WindowText(HWND window);
-
 }  // namespace ui

@@ -46,11 +46,7 @@ Memo::Memo(Control* parent, const Rect& bounds, ScrollBars scrollBars) : Control
 }
 
 std::wstring Memo::WideText() const {
-  int length = GetWindowTextLengthW(Handle());
-  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(Handle(), wide.data(), length + 1);
-  wide.resize(static_cast<size_t>(got));
-  return wide;
+  return WindowTextWide(Handle());
 }
 
 std::string Memo::Text() const {

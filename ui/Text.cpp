@@ -1,7 +1,15 @@
-// The line breaks of a multi-line edit.
+// Window texts and the line breaks of a multi-line edit.
 #include "ui/Text.h"
 
 namespace ui {
+
+std::wstring WindowTextWide(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(window, wide.data(), length + 1);
+  wide.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return wide;
+}
 
 std::string AdjustLineBreaks(std::string_view text) {
   std::string out;
