@@ -16,11 +16,17 @@ class UnopenableFile {
   explicit UnopenableFile(const std::filesystem::path& path) {
     fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
     EXPECT_GE(fd_, 0);
+    // A socket's name holds at most 107 bytes, and a build folder can lie
+    // deeper than that: bind the bare file name from inside its folder.
+    const std::filesystem::path name = path.filename();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    EXPECT_LT(path.native().size(), sizeof address.sun_path);
-    path.native().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_LT(name.native().size(), sizeof address.sun_path);
+    name.native().copy(address.sun_path, sizeof address.sun_path - 1);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(path.has_parent_path() ? path.parent_path() : before);
     EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::current_path(before);
   }
   ~UnopenableFile() {
     if (fd_ >= 0) close(fd_);
