@@ -12,6 +12,18 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # summary lines, not by the exit code.
 function(zub_add_gtest name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;EMULATOR;ENV" ${ARGN})
+  # SCOPED_TRACE starts a thread in GoogleTest on Windows, after which 32-bit
+  # Wine under qemu crashes at random: a test puts its case into the
+  # assertion's message instead.
+  foreach(src ${T_SOURCES})
+    get_filename_component(path ${src} ABSOLUTE)
+    if(EXISTS ${path})
+      file(STRINGS ${path} traced REGEX "SCOPED_TRACE *\\(")
+      if(traced)
+        message(FATAL_ERROR "${path} uses SCOPED_TRACE; put the case into the assertion's message")
+      endif()
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
