@@ -1,6 +1,6 @@
 # The two everyday commands: `make test` runs every test on all three
 # targets (set-up included); `make run` starts the editor.
-.PHONY: test test-native test-win64 test-win32 setup fuzz
+.PHONY: test test-native test-win64 test-win32 setup fuzz soak
 
 test:
 	bash scripts/test-all.sh
@@ -22,6 +22,12 @@ setup:
 FUZZ_SECONDS ?= 10
 fuzz: setup
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The soak: SOAK_RUNS update runs in a row under wine64 against a server that
+# injects faults at random (not part of CI).
+SOAK_RUNS ?= 500
+soak: setup
+	bash scripts/soak.sh $(SOAK_RUNS)
 
 # The editor on the sample product folder (data/ copied to run/), in a Wine
 # desktop when there is a display.

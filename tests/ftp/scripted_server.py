@@ -16,9 +16,11 @@ an update run reaches its product files before the server misbehaves.
 """
 import asyncio
 import os
+import random
 import re
 import signal
 import socket
+import struct
 import sys
 
 # A wait the client is meant to outlast, in seconds: longer than any time-out
@@ -110,7 +112,8 @@ class Session:
     def local_path(self, name):
         # The client asks for names with "/" between folders; a name holding
         # a backslash byte is one file of that name, as on most servers.
-        parts = [p for p in os.fsencode(name).split(b"/") if p]
+        # The command line was read as latin-1: its bytes come back unchanged.
+        parts = [p for p in name.encode("latin-1").split(b"/") if p]
         if any(p in (b".", b"..") for p in parts):
             return None
         path = os.path.join(os.fsencode(self.root), *parts) if parts else None
@@ -358,9 +361,81 @@ class FloodContinuation(Session):
             await asyncio.sleep(0.002)
 
 
+class Chaos(Session):
+    """For the soak: each retrieval meets a fault drawn at random (seeded by
+    ZUB_SOAK_SEED), or none; the manifest and the update list more rarely
+    than the product files, so that most runs reach them."""
+
+    rng = None
+
+    @classmethod
+    def draw(cls, name):
+        if cls.rng is None:
+            cls.rng = random.Random(int(os.environ.get("ZUB_SOAK_SEED", "1")))
+        listing = name.endswith(("update.manifest", "update.ini"))
+        if cls.rng.random() < (0.9 if listing else 0.5):
+            return "normal", 0.0
+        return cls.rng.choice(["cut", "refuse", "wrong", "drop", "stall", "reset",
+                               "split"]), cls.rng.random()
+
+    async def ftp_RETR(self, argument):
+        self.fault, self.where = Chaos.draw(argument)
+        return await Session.ftp_RETR(self, argument)
+
+    async def retrieve_whole(self, content):
+        return await self.retrieve(content)  # lists meet faults too
+
+    async def retrieve(self, content):
+        fault, where = self.fault, self.where
+        if fault == "refuse":
+            await self.reply(["550 No such file.", "451 Local error.",
+                              "425 Cannot open data connection."][int(where * 3)])
+            return
+        await self.reply("150 Opening data connection (%d bytes)." % len(content))
+        if fault == "stall":
+            await asyncio.sleep(FOREVER)
+            return
+        data = await self.connect_data()
+        if data is None:
+            await self.reply("425 Cannot open data connection.")
+            return
+        cut = int(len(content) * where)
+        try:
+            if fault == "cut":
+                await self.send_data(data, content[:cut])
+            elif fault == "wrong" and content:
+                changed = bytearray(content)
+                changed[min(cut, len(content) - 1)] ^= 0x5A
+                await self.send_data(data, bytes(changed))
+            elif fault in ("drop", "reset"):
+                data.write(content[:cut])
+                await data.drain()
+                await asyncio.sleep(0.02)
+                if fault == "drop":
+                    self.writer.close()
+                    data.close()
+                    return False
+                data.get_extra_info("socket").setsockopt(
+                    socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                data.close()
+                await self.reply("426 Connection reset.")
+                return
+            elif fault == "split":
+                for at in range(0, len(content), 4096):
+                    data.write(content[at:at + 4096])
+                    await data.drain()
+                    await asyncio.sleep(0.001)
+                data.close()
+            else:
+                await self.send_data(data, content)
+        except OSError:
+            pass
+        await self.reply("226 Transfer complete.")
+
+
 BEHAVIOURS = [Normal, SplitBytes, Joined, LongLine, ManyLines, NulByte, NoSize, Short, Refuse425,
               Refuse425Joined, Refuse421, NeverConnects, Foreign, SilentData, Slow, Mute,
-              DropInTransfer, Flood150, FloodContinuation]
+              DropInTransfer, Flood150, FloodContinuation, Chaos]
 
 
 def env_name(cls):
