@@ -256,11 +256,9 @@ void TFrmMain::PickNpcDirect() {
   // The disk is asked at each click; the table is not read again.
   std::error_code error;
   if (!std::filesystem::is_regular_file(NpcsIniPath(), error)) return;
+  // Freed on every way out of here; its destructor forgets FrmSelectNpc.
   ui::FormPtr<TFrmSelectNpc> dialog = ui::NewForm<TFrmSelectNpc>();
   FrmSelectNpc = dialog.get();
-  struct Forget {
-    ~Forget() { FrmSelectNpc = nullptr; }
-  } forget;
   dialog->ListBox1.Clear();
   for (int32_t r = 0; r < NpcCount(); ++r) dialog->AddNpcRow(NpcTable()[r]);
   dialog->ShowModal();
