@@ -10,9 +10,12 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
 #include "ui/Files.h"
 #include "ui/Form.h"
 #include "ui/Memo.h"
+#include "ui/RichEdit.h"
 
 namespace {
 
@@ -100,13 +103,14 @@ TEST(Text, PathsCarryNoReservedCodePoints) {
   EXPECT_THROW(ui::ReadFileBytes(ui::ProgramFolder() + "a\x81.zub"), base::EFOpenError);
 }
 
-class MemoRoundTrip : public ::testing::Test {
+// Big5 text through the real controls the forms use, and back.
+class ControlRoundTrip : public ::testing::Test {
  protected:
   ui::Form form;
   ui::Memo memo{&form, {0, 0, 300, 200}, ui::ScrollBars::Both};
 };
 
-TEST_F(MemoRoundTrip, EveryTwoByteSequenceComesBackUnchanged) {
+TEST_F(ControlRoundTrip, EveryTwoByteSequenceComesBackUnchanged) {
   const std::string all = AllPairs([](int, int) { return true; });
   ASSERT_EQ(all.size(), 65536u * 3 + 1024 * 2);
   EXPECT_EQ(ui::Narrow(ui::Widen(all)), all);
@@ -115,7 +119,35 @@ TEST_F(MemoRoundTrip, EveryTwoByteSequenceComesBackUnchanged) {
   EXPECT_TRUE(got == all) << FirstDifference(got, all);
 }
 
-TEST_F(MemoRoundTrip, EverySingleByteComesBackUnchangedAtTheEndAndBetweenBlanks) {
+// A rich edit keeps its own line ends, so only the CR/LF ones go in.
+TEST_F(ControlRoundTrip, EveryTwoByteSequenceComesBackFromARichEdit) {
+  auto noBreak = [](int first, int second) {
+    return first != '\r' && first != '\n' && second != '\r' && second != '\n';
+  };
+  const std::string all = AllPairs(noBreak);
+  ui::RichEdit rich(&form, {0, 0, 300, 200});
+  rich.SetText(all);
+  std::string got = rich.Text();
+  EXPECT_TRUE(got == all) << "plain: " << FirstDifference(got, all);
+  rich.SetRuns({{all.substr(0, all.size() / 2), ui::kWindowText},
+                {all.substr(all.size() / 2), ui::Rgb(200, 0, 0)}});
+  got = rich.Text();
+  EXPECT_TRUE(got == all) << "runs: " << FirstDifference(got, all);
+}
+
+// The one-line fields keep a name cut inside a character, a duplicate code
+// and a NUL as they are.
+TEST_F(ControlRoundTrip, OneLineFieldsKeepTheirBytes) {
+  const std::string text("\xA4\x51\xA2\xCC \0 \xFF 名字\xA6", 14);
+  ui::Edit edit(&form, {0, 0, 200, 20});
+  ui::ComboBox combo(&form, {0, 30, 200, 20}, ui::ComboStyle::Editable);
+  edit.SetText(text);
+  combo.SetText(text);
+  EXPECT_EQ(edit.Text(), text);
+  EXPECT_EQ(combo.Text(), text);
+}
+
+TEST_F(ControlRoundTrip, EverySingleByteComesBackUnchangedAtTheEndAndBetweenBlanks) {
   for (int b = 0; b < 256; ++b) {
     const std::string one(1, static_cast<char>(b));
     for (const std::string& text : {one, "x" + one, " " + one + " "}) {
