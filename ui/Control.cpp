@@ -117,6 +117,20 @@ void Control::CreateHandle(DWORD exStyle, const wchar_t* className, DWORD style,
   if (parent_ && align_ != Align::None) parent_->Realign();
 }
 
+void Control::RecreateHandle(DWORD exStyle, const wchar_t* className, DWORD style) {
+  bool focused = Focused();
+  if (HWND old = hwnd_) {
+    // Unhooked first: the old window's last messages reach nobody.
+    RemoveWindowSubclass(old, SubclassProc, 0);
+    hooked_.erase(std::remove(hooked_.begin(), hooked_.end(), old), hooked_.end());
+    RemovePropW(old, kControlProp);
+    hwnd_ = nullptr;
+    DestroyWindow(old);
+  }
+  CreateHandle(exStyle, className, style);
+  if (focused) ::SetFocus(hwnd_);
+}
+
 void Control::HookWindow(HWND window) {
   if (SetWindowSubclass(window, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this))) {
     hooked_.push_back(window);

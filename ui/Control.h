@@ -155,6 +155,11 @@ class Control {
   void CreateHandle(DWORD exStyle, const wchar_t* className, DWORD style,
                     const std::wstring& text = {});
   void CreateContainer(DWORD exStyle, DWORD style, const wchar_t* className = nullptr);
+  // Replaces the window made by CreateHandle with a new, empty one of the
+  // same place and font (the focus stays with the control). Under Wine this
+  // is the one cheap way to drop a rich edit's large content: deleting it
+  // takes seconds and grows with every refill.
+  void RecreateHandle(DWORD exStyle, const wchar_t* className, DWORD style);
   // Routes the key, mouse and focus messages of a window inside this
   // control (the edit of an editable combo box) to this wrapper too. Focus
   // moving between windows of one wrapper is no enter or exit.

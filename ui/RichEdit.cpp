@@ -4,6 +4,7 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "ui/Application.h"
 #include "ui/Text.h"
@@ -74,6 +75,7 @@ std::wstring ControlBreaks(std::wstring text) {
 }
 
 void AppendRtfText(std::string& rtf, std::wstring_view text) {
+  char number[8];
   for (wchar_t c : text) {
     if (c == L'\n') continue;
     if (c == L'\r') {
@@ -86,8 +88,12 @@ void AppendRtfText(std::string& rtf, std::wstring_view text) {
     } else if (c == L'\t') {
       rtf += "\\tab ";
     } else {
-      // \uN takes a signed 16-bit N; "?" is the fallback a reader skips.
-      rtf += "\\u" + std::to_string(static_cast<int16_t>(c)) + '?';
+      // \uN takes a signed 16-bit N; with \uc0 no fallback character
+      // follows, and the blank ends the control word.
+      auto end = std::to_chars(number, number + sizeof number, static_cast<int16_t>(c)).ptr;
+      rtf += "\\u";
+      rtf.append(number, end);
+      rtf += ' ';
     }
   }
 }
@@ -95,16 +101,28 @@ void AppendRtfText(std::string& rtf, std::wstring_view text) {
 }  // namespace
 
 RichEdit::RichEdit(Control* parent, const Rect& bounds, ScrollBars scrollBars)
-    : Control(parent, bounds) {
+    : Control(parent, bounds),
+      style_(WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
+             ES_DISABLENOSCROLL | ScrollStyle(scrollBars)) {
   SetColor(kWindow);
-  CreateHandle(WS_EX_CLIENTEDGE, RichEditClass(),
-               WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
-                   ES_DISABLENOSCROLL | ScrollStyle(scrollBars));
+  CreateHandle(WS_EX_CLIENTEDGE, RichEditClass(), style_);
+  SetUp();
+}
+
+void RichEdit::SetUp() {
   // Wine does not enforce the 32K default; Windows does. Always lift it.
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   // No word wrap: each line is one row, however long.
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 1);
   SendMessageW(Handle(), EM_SETUNDOLIMIT, 100, 0);
+}
+
+// Wine's rich edit deletes a large text slowly, and ever more slowly with
+// each refill (5,000 lines: 2 s, then 3 s); a new window costs milliseconds.
+void RichEdit::Empty() {
+  if (GetWindowTextLengthW(Handle()) == 0) return;
+  RecreateHandle(WS_EX_CLIENTEDGE, RichEditClass(), style_);
+  SetUp();
 }
 
 std::wstring RichEdit::WideText() const {
@@ -131,6 +149,7 @@ std::string RichEdit::Text() const {
 }
 
 void RichEdit::StreamIn(const std::string& bytes, UINT format) {
+  Empty();
   StreamSource source{&bytes, 0};
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
   // Streaming replaces the text without an undo record.
@@ -155,7 +174,7 @@ void RichEdit::SetRuns(const std::vector<Run>& runs) {
       colors.push_back(run.color);
     }
   }
-  std::string rtf = "{\\rtf1\\ansi\\uc1{\\colortbl;";
+  std::string rtf = "{\\rtf1\\ansi\\uc0{\\colortbl;";
   for (Color color : colors) {
     COLORREF c = ToColorRef(color);
     rtf += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) +

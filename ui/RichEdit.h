@@ -77,9 +77,14 @@ class RichEdit : public Control {
   CharColors ColorsAt(int position) const;
 
  private:
+  // A new, empty window in place of one that holds text.
+  void Empty();
+  void SetUp();
   std::wstring WideText() const;
   void StreamIn(const std::string& bytes, UINT format);
   void ReplaceRange(int start, int end, const std::wstring& text);
+
+  DWORD style_;
 };
 
 }  // namespace ui

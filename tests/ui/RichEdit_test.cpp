@@ -110,4 +110,25 @@ TEST_F(RichEditTest, ThousandsOfLinesLoadWhole) {
   EXPECT_EQ(edit.LineCount(), 3000);
 }
 
+TEST_F(RichEditTest, ARefillKeepsPlaceFocusAndEvents) {
+  form.Show();
+  edit.SetText("a\r\nb\r\n");
+  edit.SetFocus();
+  int keys = 0;
+  edit.OnKeyDown = [&](WORD& key, ui::ShiftState) { keys += key == 'X'; };
+  // A control holding text is refilled through a new window.
+  edit.SetRuns({{"10   ", kRed}, {"飛\r\n", kGreen}});
+  EXPECT_TRUE(IsWindow(edit.Handle()));
+  EXPECT_EQ(GetParent(edit.Handle()), form.Handle());
+  EXPECT_TRUE(edit.Focused());
+  RECT r{};
+  GetWindowRect(edit.Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 400);
+  EXPECT_EQ(ui::Control::FromHandle(edit.Handle()), &edit);
+  SendMessageW(edit.Handle(), WM_KEYDOWN, 'X', 1);
+  EXPECT_EQ(keys, 1);
+  EXPECT_EQ(edit.Lines(), (std::vector<std::string>{"10   飛"}));
+  form.Hide();
+}
+
 }  // namespace
