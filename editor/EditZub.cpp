@@ -257,9 +257,10 @@ TFrmEditZub::TFrmEditZub()
   chknormal.SetColor(kSilver);
   chknormal.SetChecked(true);
 
-  lbltgt.SetAlign(ui::Align::Top);
   lbltgt.SetAutoSize(false);
+  lbltgt.SetBounds({0, 0, 495, 25});
   lbltgt.SetWordWrap(true);
+  lbltgt.SetAlign(ui::Align::Top);
   memotg.SetAlign(ui::Align::Client);
 
   Panel3.SetAlign(ui::Align::Top);

@@ -33,11 +33,14 @@ TFrmMsg::TFrmMsg()
   Shape1.SetPen(kSkyBlue, 2);
   Shape1.SetFill(std::nullopt);
   Image1.SetPicture(ui::LoadResourcePicture(L"MSGBACK"));
+  // Fixed sizes: the bounds as laid out, whatever the text.
   Label1.SetAutoSize(false);
+  Label1.SetBounds({48, 38, 233, 115});
   Label1.SetTransparent(true);
   Label1.SetWordWrap(true);
   btnok.OnClick = [this] { btnokClick(); };
   Label2.SetAutoSize(false);
+  Label2.SetBounds({2, 2, 302, 15});
   Label2.SetColor(kSkyBlue);
   ui::Font title;
   title.color = ui::SystemColor(COLOR_ACTIVECAPTION);

@@ -74,6 +74,9 @@ TEST_F(AdvancedEditor, OpensAsDesigned) {
   EXPECT_EQ(e.pgct.ActivePage(), &e.pgctrl);
   EXPECT_EQ(e.pt2.ActivePage(), &e.pagetgt);
   EXPECT_EQ(e.lbltgt.Caption(), TriggerHelpText);
+  EXPECT_EQ(e.lbltgt.Height(), 25);
+  EXPECT_EQ(e.lblmaprem.Width(), 185);
+  EXPECT_EQ(e.EdtMapName.Text(), "雙擊選地圖");
   EXPECT_EQ(TriggerHelpText.size(), 155u);
   EXPECT_EQ(
       e.MemoMess.Lines(),
@@ -223,6 +226,8 @@ TEST_F(AdvancedEditor, TheNoticeShownTwiceIsOnePopupWithTheSecondText) {
   EXPECT_EQ(FrmMsg->btnok.Caption(), "關閉");
   EXPECT_EQ(FrmMsg->ClientWidth(), 305);
   EXPECT_EQ(FrmMsg->ClientHeight(), 167);
+  EXPECT_EQ(FrmMsg->Label1.Bounds(), (ui::Rect{48, 38, 233, 115}));
+  EXPECT_EQ(FrmMsg->Label2.Bounds(), (ui::Rect{2, 2, 302, 15}));
   EXPECT_EQ(FrmMsg->Image1.GetPicture().Width(), 285);
   EXPECT_EQ(FrmMsg->Image1.GetPicture().Height(), 138);
   EXPECT_TRUE(GetWindowLongPtrW(FrmMsg->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);

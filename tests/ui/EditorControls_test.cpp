@@ -10,6 +10,7 @@
 #include "ui/BevelLine.h"
 #include "ui/Form.h"
 #include "ui/Hints.h"
+#include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/PopupMenu.h"
 #include "ui/RadioButton.h"
@@ -180,6 +181,20 @@ TEST_F(EditorControls, HintsBelongToGlyphButtonsAndWindows) {
   ui::BevelLine line(&bar, {0, 30, 400, 2});
   EXPECT_EQ(line.Shape(), ui::BevelShape::TopLine);
   EXPECT_EQ(line.Handle(), nullptr);  // painted by its parent
+}
+
+TEST_F(EditorControls, AWrappedLabelBreaksChineseTextWithoutBlanks) {
+  ui::Label one(&form, {0, 0, 120, 0});
+  one.SetWordWrap(true);
+  one.SetWidth(120);
+  one.SetCaption("短");
+  ui::Label label(&form, {0, 0, 120, 0});
+  label.SetWordWrap(true);
+  label.SetWidth(120);
+  label.SetCaption("觸發器用來根据指定的條件激活腳本一旦條件滿足就啟動腳本");
+  // Autosized: as many lines as the width makes of it, each a line high.
+  EXPECT_GE(label.Height(), 3 * one.Height());
+  EXPECT_EQ(label.Width(), 120);
 }
 
 }  // namespace
