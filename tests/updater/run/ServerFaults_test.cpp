@@ -107,6 +107,7 @@ enum class End {
   Installed,   // every file in place, the version recorded
   FileFailed,  // the run stops at a file: old content kept, no version
   ListFailed,  // the list never becomes ready
+  NoConnect,   // the connect fails: one box, the window closes
 };
 
 struct FaultCase {
@@ -147,6 +148,8 @@ TEST_F(ServerFaultsTest, MisbehavingServersEndTheRunCleanly) {
       {"FLOOD_CONTINUATION", End::FileFailed, timedOut},
       // Endless "150" lines to every PORT: the manifest cannot be fetched.
       {"FLOOD_150", End::ListFailed, timedOut},
+      // A server that accepts the connection and says nothing.
+      {"MUTE", End::NoConnect, std::string(updater::kConnectFailedText)},
   };
   for (const FaultCase& c : cases) {
     const int port = EnvInt(("ZUB_SCRIPTED_PORT_" + std::string(c.server)).c_str());
@@ -170,6 +173,11 @@ TEST_F(ServerFaultsTest, MisbehavingServersEndTheRunCleanly) {
         EXPECT_TRUE(form.ListReady) << c.server;
         EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.server;
         EXPECT_EQ(form.FedtLoad.Text(), kFailed) << c.server;
+        EXPECT_FALSE(VersionRecorded()) << c.server;
+        break;
+      case End::NoConnect:
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.status}) << c.server;
+        EXPECT_TRUE(form.Closed()) << c.server;
         EXPECT_FALSE(VersionRecorded()) << c.server;
         break;
       case End::ListFailed:
