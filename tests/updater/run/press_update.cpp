@@ -9,7 +9,7 @@
 int main() {
   // The button "更新" lies at 47, 244, 68 x 21 in the window's client area.
   const LPARAM at = MAKELPARAM(47 + 34, 244 + 10);
-  for (int waited = 0; waited < 60000; waited += 100) {
+  for (int waited = 0; waited < 60000; waited += 10) {
     HWND window = FindWindowW(L"ZubUiForm", L"自動更新程序");
     if (window && GetFileAttributesW(L"update.ini") != INVALID_FILE_ATTRIBUTES) {
       PostMessageW(window, WM_MOUSEMOVE, 0, at);
@@ -18,7 +18,7 @@ int main() {
       std::puts("pressed");
       return 0;
     }
-    Sleep(100);
+    Sleep(10);
   }
   std::puts("the updater's list never arrived");
   return 1;
