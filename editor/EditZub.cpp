@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/Glyphs.h"
 #include "editor/ScriptView.h"
 #include "ui/Files.h"
 #include "ui/Hints.h"
@@ -64,35 +65,9 @@ const std::vector<std::string> kConditionHelp = {
 constexpr char kFirstMessage[] =
     "點擊最頂上 檢查語法 [>] 小按鈕，可檢查腳本是否正确。并在此處羅列腳本中的錯誤。";
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The toolbar's pictures, 16 x 16, one character a pixel.
 const std::vector<std::pair<char, uint32_t>> kPalette = {
-    {'K', 0xFF27384A}, {'B', 0xFF2F6DB5}, {'W', 0xFFFFFFFF}, {'S', 0xFFC4CCD4},
-    {'Y', 0xFFF2C94C}, {'O', 0xFFC08A1E}, {'G', 0xFF2E9E4F}, {'g', 0xFF1B6B33},
-};
-
-ui::Picture DiskGlyph() {
-  return ui::Picture::FromCharGrid(
-      {"................", ".KKKKKKKKKKKKK..", ".KBWWWWWWWWWBBK.", ".KBWWWWWWWWWBBK.",
-       ".KBWWWWWWWWWBBK.", ".KBWWWWWWWWWBBK.", ".KBBBBBBBBBBBBK.", ".KBBBBBBBBBBBBK.",
-       ".KBBSSSSSSSSBBK.", ".KBBSKKSSSSSBBK.", ".KBBSKKSSSSSBBK.", ".KBBSSSSSSSSBBK.",
-       ".KKKKKKKKKKKKKK.", "................"},
-      kPalette);
-}
-
-ui::Picture FolderGlyph() {
-  return ui::Picture::FromCharGrid(
-      {"................", "................", ".KKKK...........", "KYYYYK..........",
-       "KYYYYYKKKKKKK...", "KYYYYYYYYYYYOK..", "KYYKKKKKKKKKKKK.", "KYKOOOOOOOOOOOK.",
-       "KYKOOOOOOOOOOK..", "KKOOOOOOOOOOOK..", "KKOOOOOOOOOOK...", "KKKKKKKKKKKKK...",
-       "................"},
-      kPalette);
-}
+    {'K', 0xFF27384A}, {'B', 0xFF2F6DB5}, {'G', 0xFF2E9E4F}, {'g', 0xFF1B6B33}};
 
 // The check button: a green arrow, the "[>]" the message memo speaks of.
 ui::Picture CheckGlyph() {
@@ -195,8 +170,8 @@ TFrmEditZub::TFrmEditZub()
   SetPosition(ui::FormPosition::ScreenCenter);
 
   Panel1.SetAlign(ui::Align::Top);
-  PlaceGlyphButton(btnsave, DiskGlyph(), "保存");
-  PlaceGlyphButton(btnopen, FolderGlyph(), "讀取");
+  PlaceGlyphButton(btnsave, SaveGlyph(), "保存");
+  PlaceGlyphButton(btnopen, OpenGlyph(), "讀取");
   PlaceGlyphButton(btnexec, CheckGlyph(), "語法檢查");
   PlaceGlyphButton(SpeedButton1, NumberGlyph(), "自動追加行號");
   SpeedButton1.Hide();
@@ -207,7 +182,7 @@ TFrmEditZub::TFrmEditZub()
   Panel2.SetAlign(ui::Align::Left);
   Splitter1.SetAlign(ui::Align::Top);
   Memo1.SetAlign(ui::Align::Bottom);
-  Memo1.SetText(JoinLines(kOpeningHelp));
+  Memo1.SetText(ScriptFileText(kOpeningHelp));
   pgct.SetAlign(ui::Align::Client);
   // Five tabs of 40 pixels fit the column side by side.
   SetWindowLongPtrW(pgct.Handle(), GWL_STYLE,
@@ -243,7 +218,7 @@ TFrmEditZub::TFrmEditZub()
   Label2.Hide();
   edty.Hide();
 
-  Memo2.SetText(JoinLines(kConditionHelp));
+  Memo2.SetText(ScriptFileText(kConditionHelp));
   Memo2.SetReadOnly(true);
   Memo2.SetColor(ui::kBtnFace);
   const std::pair<ui::Shape*, ui::Color> legend[] = {
@@ -264,7 +239,7 @@ TFrmEditZub::TFrmEditZub()
   memotg.SetAlign(ui::Align::Client);
 
   Panel3.SetAlign(ui::Align::Top);
-  PlaceGlyphButton(btnopentmp, FolderGlyph(), "打開另一個文本或腳本");
+  PlaceGlyphButton(btnopentmp, OpenGlyph(), "打開另一個文本或腳本");
   btnopentmp.OnClick = [this] { btnopentmpClick(); };
   memotxt.SetAlign(ui::Align::Client);
   memotxt.OnKeyDown = [this](WORD& key, ui::ShiftState shift) { memotxtKeyDown(key, shift); };

@@ -8,19 +8,6 @@ namespace ui {
 
 namespace {
 
-DWORD ScrollStyle(ScrollBars bars) {
-  switch (bars) {
-    case ScrollBars::Horizontal:
-      return WS_HSCROLL | ES_AUTOHSCROLL;
-    case ScrollBars::Vertical:
-      return WS_VSCROLL;
-    case ScrollBars::Both:
-      return WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL;
-    default:
-      return 0;
-  }
-}
-
 // The parts between CR/LF pairs, without the empty one after a final break.
 // `Each` gets every part in order and returns false to stop.
 template <class Each>
@@ -36,11 +23,24 @@ void ForEachLine(std::wstring_view text, Each each) {
 
 }  // namespace
 
+DWORD ScrollBarStyle(ScrollBars bars) {
+  switch (bars) {
+    case ScrollBars::Horizontal:
+      return WS_HSCROLL | ES_AUTOHSCROLL;
+    case ScrollBars::Vertical:
+      return WS_VSCROLL;
+    case ScrollBars::Both:
+      return WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL;
+    default:
+      return 0;
+  }
+}
+
 Memo::Memo(Control* parent, const Rect& bounds, ScrollBars scrollBars) : Control(parent, bounds) {
   SetColor(kWindow);
   CreateHandle(WS_EX_CLIENTEDGE, L"EDIT",
                WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
-                   ScrollStyle(scrollBars));
+                   ScrollBarStyle(scrollBars));
   // No limit on what the user may type (the default stops at 32K characters).
   SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
 }

@@ -12,6 +12,9 @@
 namespace ui {
 
 enum class ScrollBars { None, Horizontal, Vertical, Both };
+// The window styles of the scroll bars of a multi-line edit or rich edit;
+// with a horizontal bar lines are not wrapped.
+DWORD ScrollBarStyle(ScrollBars bars);
 
 class Memo : public Control {
  public:

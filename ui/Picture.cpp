@@ -62,15 +62,21 @@ Picture Picture::FromFile(const std::string& fileName) {
   CloseHandle(file);
   auto* loaded = static_cast<HBITMAP>(
       LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  Picture picture = FromBitmap(loaded);
+  if (loaded) DeleteObject(loaded);
+  if (picture.Empty()) throw EInvalidGraphic("Bitmap image is not valid");
+  return picture;
+}
+
+Picture Picture::FromBitmap(HBITMAP bitmap) {
   BITMAP info{};
-  if (!loaded || !GetObjectW(loaded, sizeof info, &info) || info.bmWidth <= 0 ||
-      info.bmHeight <= 0) {
-    if (loaded) DeleteObject(loaded);
-    throw EInvalidGraphic("Bitmap image is not valid");
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 ||
+      info.bmHeight == 0) {
+    return {};
   }
-  // Whatever its depth, the file's pixels as 32-bit rows from the top.
+  // Whatever its depth, the pixels as 32-bit rows from the top.
   int width = info.bmWidth;
-  int height = info.bmHeight;
+  int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
   BITMAPINFO want{};
   want.bmiHeader.biSize = sizeof want.bmiHeader;
   want.bmiHeader.biWidth = width;
@@ -81,11 +87,10 @@ Picture Picture::FromFile(const std::string& fileName) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   HDC screen = GetDC(nullptr);
   int rows =
-      GetDIBits(screen, loaded, 0, static_cast<UINT>(height), pixels.data(), &want, DIB_RGB_COLORS);
+      GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &want, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
-  DeleteObject(loaded);
-  if (rows != height) throw EInvalidGraphic("Bitmap image is not valid");
-  for (uint32_t& p : pixels) p |= 0xFF000000u;  // a bitmap file has no transparency
+  if (rows != height) return {};
+  for (uint32_t& p : pixels) p |= 0xFF000000u;  // a bitmap has no transparency
   return FromPixels(width, height, pixels);
 }
 

@@ -34,6 +34,9 @@ class Picture {
   // the file cannot be opened and EInvalidGraphic ("Bitmap image is not
   // valid") when it is no bitmap.
   static Picture FromFile(const std::string& fileName);
+  // The pixels of a bitmap of any depth, opaque; an empty picture when they
+  // cannot be read. The bitmap stays the caller's.
+  static Picture FromBitmap(HBITMAP bitmap);
 
   bool Empty() const { return !bitmap_; }
   int Width() const { return width_; }

@@ -13,19 +13,6 @@ namespace ui {
 
 namespace {
 
-DWORD ScrollStyle(ScrollBars bars) {
-  switch (bars) {
-    case ScrollBars::Horizontal:
-      return WS_HSCROLL | ES_AUTOHSCROLL;
-    case ScrollBars::Vertical:
-      return WS_VSCROLL;
-    case ScrollBars::Both:
-      return WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL;
-    default:
-      return 0;
-  }
-}
-
 const wchar_t* RichEditClass() {
   static bool loaded = LoadLibraryW(L"msftedit.dll") != nullptr;
   return loaded ? MSFTEDIT_CLASS : L"RichEdit20W";
@@ -103,7 +90,7 @@ void AppendRtfText(std::string& rtf, std::wstring_view text) {
 RichEdit::RichEdit(Control* parent, const Rect& bounds, ScrollBars scrollBars)
     : Control(parent, bounds),
       style_(WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
-             ES_DISABLENOSCROLL | ScrollStyle(scrollBars)) {
+             ES_DISABLENOSCROLL | ScrollBarStyle(scrollBars)) {
   SetColor(kWindow);
   CreateHandle(WS_EX_CLIENTEDGE, RichEditClass(), style_);
   SetUp();
@@ -326,8 +313,32 @@ void RichEdit::SetSelectionDefaultColors() {
   SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
 
+// Wine's EM_SCROLLCARET scrolls the least, by pixels, and can leave the
+// caret's line cut at the top or under the horizontal scroll bar: whole lines
+// are scrolled after it until the line is inside the client area.
 void RichEdit::ScrollCaret() {
   SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  HDC dc = GetDC(Handle());
+  HGDIOBJ old = SelectObject(dc, App().FontHandle(GetFont()));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(Handle(), dc);
+  const int lineHeight = std::max<int>(metrics.tmHeight, 1);
+  for (int tries = 0; tries < 4; ++tries) {
+    POINTL at{};
+    SendMessageW(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), SelStart());
+    int lines = 0;
+    if (at.y < client.top) {
+      lines = -((client.top - at.y + lineHeight - 1) / lineHeight);
+    } else if (at.y + lineHeight > client.bottom) {
+      lines = (at.y + lineHeight - client.bottom + lineHeight - 1) / lineHeight;
+    }
+    if (lines == 0) break;
+    SendMessageW(Handle(), EM_LINESCROLL, 0, lines);
+  }
 }
 
 int RichEdit::FirstVisibleLine() const {

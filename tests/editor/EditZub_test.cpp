@@ -143,6 +143,24 @@ TEST_F(AdvancedEditor, HighlightMarksExactlyTheReportedLine) {
   EXPECT_EQ(v.ColorsAt(v.LineStart(4)).back, red);
 }
 
+TEST_F(AdvancedEditor, TheReportedLineIsBroughtIntoView) {
+  Lines script;
+  for (int i = 1; i <= 300; ++i) script.push_back(std::to_string(i * 10) + " 自動戰斗");
+  script[250] = "2510 亂寫";
+  TFrmEditZub& e = Load(script);
+  e.Show();
+  e.btnexecClick();
+  ui::RichEdit& v = e.ScrMemo1;
+  POINTL at{};
+  SendMessageW(v.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), v.LineStart(250));
+  RECT client{};
+  GetClientRect(v.Handle(), &client);
+  EXPECT_GE(at.y, 0);
+  EXPECT_LE(at.y + 12, client.bottom);  // the whole line, not under the scroll bar
+  EXPECT_GT(v.FirstVisibleLine(), 200);
+  e.Hide();
+}
+
 TEST_F(AdvancedEditor, CheckReportsTriggersOnTheirPageAndSucceedsWithANotice) {
   TFrmEditZub& e = Load({"触發器:如果HP<=10%,那么跳轉到腳本第[]行", "10 自動戰斗", "20 飛"});
   e.btnexecClick();
