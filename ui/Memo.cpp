@@ -84,15 +84,18 @@ std::vector<std::string> Memo::Lines() const {
 }
 
 void Memo::AddLine(const std::string& line) {
-  std::string text = Text();
+  const std::wstring text = WideText();
   // After a final line break the new line follows it and gets its own;
   // after an unfinished last line it starts on a new one.
-  if (text.empty() || text.ends_with("\r\n")) {
-    text += line + "\r\n";
-  } else {
-    text += "\r\n" + line;
-  }
-  SetText(text);
+  const std::wstring piece = text.empty() || text.ends_with(L"\r\n") ? Widen(line) + L"\r\n"
+                                                                     : L"\r\n" + Widen(line);
+  // Inserted at the end rather than set as a whole new text: setting the text
+  // puts the caret at the top, and a short memo would then hide the line the
+  // user just added.
+  const auto end = static_cast<WPARAM>(text.size());
+  SendMessageW(Handle(), EM_SETSEL, end, static_cast<LPARAM>(end));
+  SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+  SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
 void Memo::SetReadOnly(bool readOnly) {

@@ -216,6 +216,17 @@ TEST_F(HostForm, MemoAddLineAppendsANewLastLine) {
   EXPECT_EQ(memo.Text().size(), big.size());
 }
 
+// A memo a few lines high keeps the newest line in sight, even read-only.
+TEST_F(HostForm, MemoAddLineScrollsTheNewLineIntoView) {
+  ui::Memo memo(&form, {0, 0, 200, 50}, ui::ScrollBars::Vertical);
+  memo.SetReadOnly(true);
+  for (int i = 0; i < 30; ++i) memo.AddLine("line " + std::to_string(i));
+  EXPECT_EQ(memo.LineCount(), 30);
+  EXPECT_EQ(memo.Line(29), "line 29");
+  const auto first = SendMessageW(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0);
+  EXPECT_GT(first, 20) << "the last lines are out of sight";
+}
+
 TEST_F(HostForm, MemoReportsLosingTheFocus) {
   form.Show();
   ui::Memo memo(&form, {0, 0, 200, 100});
