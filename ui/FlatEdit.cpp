@@ -29,7 +29,16 @@ std::string FlatEdit::Text() const {
 }
 
 void FlatEdit::SetText(const std::string& text) {
-  SetWindowTextW(edit_, Widen(text).c_str());
+  // A status line is set after every block a transfer receives, mostly to
+  // what it already says; under Wine each real change costs a repaint.
+  std::wstring wide = Widen(text);
+  int length = GetWindowTextLengthW(edit_);
+  if (length == static_cast<int>(wide.size())) {
+    std::wstring current(static_cast<size_t>(length) + 1, L'\0');
+    current.resize(static_cast<size_t>(GetWindowTextW(edit_, current.data(), length + 1)));
+    if (current == wide) return;
+  }
+  SetWindowTextW(edit_, wide.c_str());
 }
 
 void FlatEdit::SetEnabled(bool enabled) {

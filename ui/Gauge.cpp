@@ -12,11 +12,13 @@ namespace ui {
 Gauge::Gauge(Control* parent, const Rect& bounds) : Control(parent, bounds) {}
 
 void Gauge::SetMinValue(int64_t value) {
+  if (value == min_) return;
   min_ = value;
   Invalidate();
 }
 
 void Gauge::SetMaxValue(int64_t value) {
+  if (value == max_) return;
   max_ = value;
   Invalidate();
 }
