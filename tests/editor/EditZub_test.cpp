@@ -233,6 +233,32 @@ TEST_F(AdvancedEditor, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(ui::ReadFileBytes(file), "old\r\n");
 }
 
+TEST_F(AdvancedEditor, FilesThatCannotBeOpenedChangeNothingButTheTemporaryText) {
+  TFrmEditZub& e = Load({kTrigger, "10 自動戰斗"});
+  std::string text = ScriptFile("note.txt");
+  ui::WriteFileBytes(text, "第一行\n第二行\r第三行");
+  person_.fileDialogAnswers.push_back(text);
+  e.btnopentmpClick();
+  ASSERT_EQ(person_.fileDialogs.size(), 1u);
+  EXPECT_EQ(person_.fileDialogs[0].filter, "腳本 (或文本文件)|*.zub;*.txt");
+  EXPECT_EQ(person_.fileDialogs[0].initialDir, "");
+  EXPECT_EQ(e.memotxt.Lines(), (Lines{"第一行", "第二行", "第三行"}));
+
+  std::string missing = ScriptFile("missing.zub");
+  std::vector<std::string> errors;
+  ui::App().SetExceptionHandler([&](const std::exception& x) { errors.push_back(x.what()); });
+  person_.fileDialogAnswers.push_back(missing);
+  e.btnopen.Click();
+  person_.fileDialogAnswers.push_back(missing);
+  e.btnopentmp.Click();
+  ui::App().SetExceptionHandler(nullptr);
+  EXPECT_EQ(errors, (Lines{"Cannot open file " + missing, "Cannot open file " + missing}));
+  EXPECT_EQ(e.memotg.Lines(), Lines{kTrigger});
+  EXPECT_EQ(e.ScrMemo1.Lines(), Lines{"10 自動戰斗"});
+  EXPECT_EQ(e.ScriptBuffer, (Lines{kTrigger, "10 自動戰斗"}));
+  EXPECT_EQ(e.memotxt.LineCount(), 0);  // cleared before the read failed
+}
+
 TEST_F(AdvancedEditor, TheNoticeShownTwiceIsOnePopupWithTheSecondText) {
   editor_->ShowNotice("語法檢查成功");
   TFrmMsg* first = FrmMsg;
