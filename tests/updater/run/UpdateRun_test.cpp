@@ -268,6 +268,39 @@ TEST_F(UpdateRunTest, StopOrCloseDuringATransfer) {
   }
 }
 
+// A server that announces no size: while a file arrives the kilobyte figure
+// is 0 and the gauge stays empty, while the byte count grows; once it is in,
+// the line and the gauge tell its real size.
+TEST_F(UpdateRunTest, ServerThatAnnouncesNoSize) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NOSIZE"), "two/");
+  TFrmMain& form = Start();
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  std::vector<std::string> during;
+  std::vector<int> percents;
+  auto packet = form.NMFTP1.OnPacketRecvd;
+  form.NMFTP1.OnPacketRecvd = [&] {
+    packet();
+    if (form.FileIndex == 1) {
+      during.push_back(form.FedtInfo.Text());
+      percents.push_back(form.FlatGauge1.PercentDone());
+    }
+  };
+  auto success = form.NMFTP1.OnSuccess;
+  std::string afterFirst;
+  form.NMFTP1.OnSuccess = [&](ftp::TCmdType type) {
+    int32_t index = form.FileIndex;
+    success(type);
+    if (index == 1) afterFirst = form.FedtInfo.Text();
+  };
+  form.FbtnUpdate.Click();
+  ASSERT_FALSE(during.empty());
+  EXPECT_EQ(during.back(), "            已下載100字節,共計:0k");
+  EXPECT_EQ(percents.back(), 0);
+  EXPECT_EQ(afterFirst, "            已下載100字節,共計:0.09765625k");
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(Read(dir_ / "Setting" / "ver.ini"), "[ver]\r\nver=2\r\n");
+}
+
 TEST_F(UpdateRunTest, ConnectionLostAfterTwoOfFiveThenConnect) {
   WriteSetup(EnvInt("ZUB_FTP_PORT_DROP"), "five/");
   TFrmMain& form = Start();

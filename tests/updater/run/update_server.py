@@ -123,7 +123,8 @@ class DropHandler(ftp_server.Handler):
 
 
 HANDLERS = [("NORMAL", ftp_server.Handler), ("CUT", CutFilesHandler), ("FLAKY", FlakyHandler),
-            ("DROP", DropHandler), ("MULTI500", ftp_server.Multi500Handler)]
+            ("DROP", DropHandler), ("MULTI500", ftp_server.Multi500Handler),
+            ("NOSIZE", ftp_server.NoSizeHandler)]
 
 
 def main():
