@@ -200,15 +200,20 @@ TEST_F(UpdateRunTest, FileFailingItsCheckKeepsTheOldFile) {
     const char* failing;
     int32_t index;
     std::string status;
+    bool readOnly;
   } cases[] = {
       {"full/", EnvInt("ZUB_FTP_PORT_CUT"), "a.dat", 1,
-       "Download check failed for full/a.dat: size 6320 bytes, the manifest says 12640"},
+       "Download check failed for full/a.dat: size 6320 bytes, the manifest says 12640", false},
       {"tampered/", EnvInt("ZUB_FTP_PORT_NORMAL"), "b.dat", 2,
-       "Download check failed for tampered/b.dat: SHA-256 digest differs from the manifest"},
+       "Download check failed for tampered/b.dat: SHA-256 digest differs from the manifest", false},
+      // A checked file whose target cannot be replaced.
+      {"two/", EnvInt("ZUB_FTP_PORT_NORMAL"), "b.dat", 2, "Cannot create file b.dat", true},
   };
   for (const Case& c : cases) {
     WriteSetup(c.port, c.category);
+    SetFileAttributesW((dir_ / c.failing).c_str(), FILE_ATTRIBUTE_NORMAL);
     Write(dir_ / c.failing, "old content");
+    if (c.readOnly) SetFileAttributesW((dir_ / c.failing).c_str(), FILE_ATTRIBUTE_READONLY);
     fs::remove(dir_ / "Setting" / "ver.ini");
     recorder_.boxes.clear();
     TFrmMain& form = Start();
@@ -223,6 +228,7 @@ TEST_F(UpdateRunTest, FileFailingItsCheckKeepsTheOldFile) {
     EXPECT_FALSE(form.Closed()) << c.category;
     EXPECT_FALSE(VersionRecorded()) << c.category;
     ExpectNoReceivingFiles();
+    SetFileAttributesW((dir_ / c.failing).c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 }
 
@@ -307,7 +313,8 @@ TEST_F(UpdateRunTest, ConnectionLostAfterTwoOfFiveThenConnect) {
   ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
   form.FbtnUpdate.Click();
   EXPECT_EQ(form.FileIndex, 3);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  ASSERT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  EXPECT_EQ(recorder_.boxes[0].status, updater::kDisconnectedText);
   EXPECT_TRUE(fs::exists(dir_ / "f2.dat"));
   EXPECT_FALSE(fs::exists(dir_ / "f3.dat"));
   EXPECT_FALSE(VersionRecorded());
@@ -315,6 +322,16 @@ TEST_F(UpdateRunTest, ConnectionLostAfterTwoOfFiveThenConnect) {
   recorder_.boxes.clear();
   form.FbtnUpdate.Click();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(updater::kServerGoneText)});
+
+  // A retrieval that starts while not connected: the client asks for the
+  // connection, then the retrieval fails.
+  recorder_.boxes.clear();
+  ui::CallHandler(std::function<void()>([&] { form.DownloadCurrentFile(); }));
+  ASSERT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  EXPECT_EQ(recorder_.boxes[0].status, updater::kConnectingText);
+  EXPECT_EQ(form.FedtInfo.Text(), ftp::kNotConnected);
+  EXPECT_EQ(form.FedtLoad.Text(), kFailed);
+  EXPECT_FALSE(fs::exists(dir_ / "f3.dat"));
 
   form.FbtnConnect.Click();
   ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
