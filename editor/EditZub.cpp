@@ -147,8 +147,8 @@ TFrmEditZub::TFrmEditZub()
       chkelse(&pageif, {302, 57, 184, 17}, "各語句進入\"否則..\"狀態"),
       chknormal(&pageif, {302, 95, 184, 17}, "各語句進入正常狀態"),
       pagetgt(&pt2, "自定義触發器"),
-      lbltgt(&pagetgt, {0, 0, 495, 25}),
-      memotg(&pagetgt, {0, 25, 495, 92}, ui::ScrollBars::Both),
+      lbltgt(&pagetgt, {0, 0, 495, 28}),
+      memotg(&pagetgt, {0, 28, 495, 89}, ui::ScrollBars::Both),
       pagetxt(&pt2, "臨時載入文本"),
       Panel3(&pagetxt, {0, 0, 495, 25}),
       btnopentmp(&Panel3, {2, 1, 23, 23}),
@@ -233,7 +233,8 @@ TFrmEditZub::TFrmEditZub()
   chknormal.SetChecked(true);
 
   lbltgt.SetAutoSize(false);
-  lbltgt.SetBounds({0, 0, 495, 25});
+  // Two whole lines of its font: the help wraps once.
+  lbltgt.SetBounds({0, 0, 495, 28});
   lbltgt.SetWordWrap(true);
   lbltgt.SetAlign(ui::Align::Top);
   memotg.SetAlign(ui::Align::Client);

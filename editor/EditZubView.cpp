@@ -39,6 +39,9 @@ void TFrmEditZub::PrintScr(ui::RichEdit& edit, const std::string& label, ui::Col
   SendKey(edit);
   edit.InsertRun(label, labelColor);
   edit.InsertRun(body + "\r\n", bodyColor);
+  // The insertion scrolls by pixels and can leave the new line cut at the
+  // bottom; the caret sits under it.
+  edit.ScrollCaret();
 }
 
 void TFrmEditZub::SendKey(ui::RichEdit& edit) {

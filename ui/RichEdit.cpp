@@ -102,6 +102,34 @@ void RichEdit::SetUp() {
   // No word wrap: each line is one row, however long.
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 1);
   SendMessageW(Handle(), EM_SETUNDOLIMIT, 100, 0);
+  FitTextArea();
+}
+
+// Wine lays the text out over the window as it was before the scroll bars
+// took their place: the last rows then lie under the horizontal bar, where
+// no scrolling reaches them. Reset to the client area, as it is now.
+void RichEdit::FitTextArea() {
+  RECT area{};
+  GetClientRect(Handle(), &area);
+  RECT text{};
+  SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  text.right = std::min(text.right, area.right);
+  text.bottom = std::min(text.bottom, area.bottom);
+  SendMessageW(Handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  // Wine moves the rectangle it is given out by the edge's width (left, top
+  // and right): ask once more for that much less.
+  RECT now{};
+  SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&now));
+  if (now.left != text.left || now.top != text.top || now.right != text.right) {
+    RECT again{2 * text.left - now.left, 2 * text.top - now.top, 2 * text.right - now.right,
+               text.bottom};
+    SendMessageW(Handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&again));
+  }
+}
+
+void RichEdit::Resized() {
+  Control::Resized();
+  FitTextArea();
 }
 
 // Wine's rich edit deletes a large text slowly, and ever more slowly with

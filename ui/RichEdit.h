@@ -76,7 +76,11 @@ class RichEdit : public Control {
   // The colours of the character at a position.
   CharColors ColorsAt(int position) const;
 
+ protected:
+  void Resized() override;
+
  private:
+  void FitTextArea();
   // A new, empty window in place of one that holds text.
   void Empty();
   void SetUp();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,47 @@ TEST_F(EditorPalette, LabelsFollowTheHighestOne) {
   // A label of five digits is read back as a label: the next one follows it.
   Insert(e_->OtherGrid, 2);
   EXPECT_EQ(LastLine(), "10010 自動揀物");
+}
+
+// The view's last line, inserted or highlighted, is shown whole: Wine
+// scrolls by pixels and lays the text out under the horizontal scroll bar.
+TEST_F(EditorPalette, TheInsertedLineIsShownWhole) {
+  Lines script;
+  for (int i = 1; i <= 100; ++i) script.push_back(std::to_string(i * 10) + " 自動戰斗");
+  TFrmEditZub& e = Load(script);
+  e.Show();
+  ui::RichEdit& v = e.ScrMemo1;
+  RECT client{};
+  GetClientRect(v.Handle(), &client);
+  auto top = [&](int line) {
+    POINTL at{};
+    SendMessageW(v.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), v.LineStart(line));
+    return static_cast<int>(at.y);
+  };
+  const std::function<void()> steps[] = {
+      [&] { Insert(e.WalkGrid, 1); },
+      [&] { Insert(e.DlgGrid, 2); },
+      [&] {
+        e.edtname.SetItemIndex(0);
+        e.edtname.Change();
+      },
+      // The check's highlight of the last line, from the top of the script.
+      [&] {
+        v.SetSelection(0, 0);
+        v.ScrollCaret();
+        e.ShowErrorLine(v.LineCount() - 1, "x");
+      },
+  };
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    steps[step]();
+    int last = v.LineCount() - 1;
+    ASSERT_GE(last, 100) << "step " << step;
+    int height = top(last) - top(last - 1);
+    EXPECT_GT(height, 0) << "step " << step;
+    EXPECT_GE(top(last), client.top) << "step " << step;
+    EXPECT_LE(top(last) + height, client.bottom) << "step " << step;
+  }
+  e.Hide();
 }
 
 TEST_F(EditorPalette, ABadLabelBlocksTheInsertion) {

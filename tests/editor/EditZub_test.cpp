@@ -14,6 +14,7 @@
 #include "editor/EditMain.h"
 #include "editor/ScriptView.h"
 #include "editor/msgbox.h"
+#include "ui/Application.h"
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
 #include "ui/Text.h"
@@ -74,7 +75,6 @@ TEST_F(AdvancedEditor, OpensAsDesigned) {
   EXPECT_EQ(e.pgct.ActivePage(), &e.pgctrl);
   EXPECT_EQ(e.pt2.ActivePage(), &e.pagetgt);
   EXPECT_EQ(e.lbltgt.Caption(), TriggerHelpText);
-  EXPECT_EQ(e.lbltgt.Height(), 25);
   EXPECT_EQ(e.lblmaprem.Width(), 185);
   EXPECT_EQ(e.EdtMapName.Text(), "雙擊選地圖");
   EXPECT_EQ(TriggerHelpText.size(), 155u);
@@ -88,6 +88,28 @@ TEST_F(AdvancedEditor, OpensAsDesigned) {
   EXPECT_EQ(e.SaveDialog1.InitialDir(), ui::ProgramFolder() + "script\\");
   EXPECT_EQ(e.OpenDialog1.InitialDir(), ui::ProgramFolder() + "script\\");
   EXPECT_TRUE(e.ScriptBuffer.empty());
+}
+
+// The trigger page's help is two lines of its font, both whole, with the
+// trigger memo right under them.
+TEST_F(AdvancedEditor, TheTriggerHelpShowsBothLinesWhole) {
+  TFrmEditZub& e = *editor_;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ui::App().FontHandle(e.lbltgt.GetFont()));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  std::wstring text = ui::Widen(TriggerHelpText);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  ASSERT_GT(size.cx, e.lbltgt.Width());
+  ASSERT_LE(size.cx, 2 * e.lbltgt.Width() - metrics.tmMaxCharWidth);
+  EXPECT_GE(e.lbltgt.Height(), 2 * metrics.tmHeight);
+  EXPECT_EQ(e.memotg.Top(), e.lbltgt.Top() + e.lbltgt.Height());
+  RECT page{};
+  GetClientRect(e.pagetgt.Handle(), &page);
+  EXPECT_EQ(e.memotg.Top() + e.memotg.Height(), page.bottom);
 }
 
 TEST_F(AdvancedEditor, HandOverSplitsTriggersFromStatementsUnchanged) {
