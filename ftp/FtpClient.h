@@ -96,10 +96,12 @@ class FtpClient {
   // once the server has accepted the RETR). Fires OnPacketRecvd after each
   // block and OnSuccess at the end. Any failure, an error raised by the
   // OnSuccess handler included, fires OnFailure once and is raised on unless
-  // the handler set Handled. A retrieval that fails after the local file was
-  // opened deletes it before OnFailure fires (a refusal of RETR leaves
-  // `local` untouched); the end of the data connection ends the file, so a
-  // transfer the server cuts off cleanly counts as done with what arrived.
+  // the handler set Handled; OnFailure fires while that error is being
+  // handled, so std::current_exception() in the handler gives it. A retrieval
+  // that fails after the local file was opened deletes it before OnFailure
+  // fires (a refusal of RETR leaves `local` untouched); the end of the data
+  // connection ends the file, so a transfer the server cuts off cleanly
+  // counts as done with what arrived.
   void Retrieve(const std::string& remote, const std::filesystem::path& local);
 
   // Makes the connect or retrieval in progress fail with "Socket send

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <exception>
+
 #include "base/IniFile.h"
 #include "ui/Application.h"
 #include "ui/Files.h"
@@ -377,7 +379,12 @@ void TFrmMain::NMFTP1Failure(bool&, ftp::TCmdType transType) {
   if (std::optional<std::string_view> text = FailureText(transType)) {
     FedtLoad.SetText(std::string(*text));
     // After the window has closed nobody is there to press OK.
-    if (transType == ftp::kRetrieveTransType && !closed_) ShowMessage(*text);
+    if (transType == ftp::kRetrieveTransType && !closed_) {
+      // The error goes on to the application's handler only after this
+      // returns; the user is to read its text while the box is up, not after.
+      ui::App().HandleException(std::current_exception());
+      ShowMessage(*text);
+    }
   }
   FbtnUpdate.SetEnabled(true);
 }

@@ -67,6 +67,8 @@ inline ::testing::AssertionResult SameBytes(const std::string& got, const std::s
          << "the bytes differ: " << got.size() << " bytes, expected " << want.size();
 }
 
+inline const std::string kFailed = "連接失敗！";
+
 // A message box as it was shown, with the two lines of the window at that
 // moment.
 struct Box {
@@ -150,6 +152,20 @@ class UpdateRunTest : public ::testing::Test {
     return texts;
   }
 
+  // The last box was the failure box, and when it came up the status line
+  // already held the failure's reason and the current-file line the failure
+  // text: the user reads why while the box waits for OK.
+  ::testing::AssertionResult FailureBoxAfter(const std::string& status) const {
+    if (recorder_.boxes.empty()) return ::testing::AssertionFailure() << "no box";
+    const Box& box = recorder_.boxes.back();
+    if (box.text == kFailed && box.status == status && box.fileLine == kFailed) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "box \"" << box.text << "\" with status line \"" << box.status
+           << "\", current-file line \"" << box.fileLine << "\"";
+  }
+
   // No receiving file anywhere in the product folder.
   void ExpectNoReceivingFiles() const {
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
@@ -166,7 +182,5 @@ class UpdateRunTest : public ::testing::Test {
   ui::FormPtr<TFrmMain> form_;
   std::vector<std::string> started_;
 };
-
-inline const std::string kFailed = "連接失敗！";
 
 }  // namespace runtest

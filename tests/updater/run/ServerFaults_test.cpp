@@ -173,6 +173,7 @@ TEST_F(ServerFaultsTest, MisbehavingServersEndTheRunCleanly) {
         EXPECT_TRUE(form.ListReady) << c.server;
         EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.server;
         EXPECT_EQ(form.FedtLoad.Text(), kFailed) << c.server;
+        EXPECT_TRUE(FailureBoxAfter(c.status)) << c.server;
         EXPECT_FALSE(VersionRecorded()) << c.server;
         break;
       case End::NoConnect:
@@ -184,6 +185,7 @@ TEST_F(ServerFaultsTest, MisbehavingServersEndTheRunCleanly) {
         EXPECT_FALSE(form.ListReady) << c.server;
         EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.server;
         EXPECT_EQ(form.FedtLoad.Text(), kFailed) << c.server;
+        EXPECT_TRUE(FailureBoxAfter(c.status)) << c.server;
         EXPECT_FALSE(VersionRecorded()) << c.server;
         break;
     }

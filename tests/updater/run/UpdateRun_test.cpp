@@ -166,6 +166,7 @@ TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
     EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.category;
     EXPECT_EQ(form.FedtLoad.Text(), kFailed) << c.category;
     EXPECT_EQ(BoxTexts(), c.boxes) << c.category;
+    EXPECT_TRUE(FailureBoxAfter(c.status)) << c.category;
     EXPECT_FALSE(fs::exists(dir_ / "update.ini")) << c.category;
     recorder_.boxes.clear();
     form.FbtnUpdate.Click();
@@ -183,6 +184,7 @@ TEST_F(UpdateRunTest, SectionNameThatIsNoNumber) {
   EXPECT_EQ(form.FedtInfo.Text(), "'abc' is not a valid floating point value");
   EXPECT_EQ(form.FedtLoad.Text(), kFailed);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  EXPECT_TRUE(FailureBoxAfter("'abc' is not a valid floating point value"));
   ASSERT_EQ(Rows(), std::vector<std::string>{"a.dat"});
   EXPECT_FALSE(form.Clblist.Checked(0));
   recorder_.boxes.clear();
@@ -222,6 +224,7 @@ TEST_F(UpdateRunTest, FileFailingItsCheckKeepsTheOldFile) {
     EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.category;
     EXPECT_EQ(form.FedtLoad.Text(), kFailed) << c.category;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed}) << c.category;
+    EXPECT_TRUE(FailureBoxAfter(c.status)) << c.category;
     EXPECT_EQ(form.FileIndex, c.index) << c.category;
     EXPECT_TRUE(form.FbtnUpdate.Enabled()) << c.category;
     EXPECT_EQ(Read(dir_ / c.failing), "old content") << c.category;
@@ -311,10 +314,17 @@ TEST_F(UpdateRunTest, ConnectionLostAfterTwoOfFiveThenConnect) {
   WriteSetup(EnvInt("ZUB_FTP_PORT_DROP"), "five/");
   TFrmMain& form = Start();
   ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  std::string afterDisconnect;
+  auto disconnect = form.NMFTP1.OnDisconnect;
+  form.NMFTP1.OnDisconnect = [&] {
+    disconnect();
+    afterDisconnect = form.FedtInfo.Text();
+  };
   form.FbtnUpdate.Click();
   EXPECT_EQ(form.FileIndex, 3);
+  EXPECT_EQ(afterDisconnect, updater::kDisconnectedText);
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
-  EXPECT_EQ(recorder_.boxes[0].status, updater::kDisconnectedText);
+  EXPECT_TRUE(FailureBoxAfter(ftp::kClosedByServer));
   EXPECT_TRUE(fs::exists(dir_ / "f2.dat"));
   EXPECT_FALSE(fs::exists(dir_ / "f3.dat"));
   EXPECT_FALSE(VersionRecorded());
@@ -328,7 +338,7 @@ TEST_F(UpdateRunTest, ConnectionLostAfterTwoOfFiveThenConnect) {
   recorder_.boxes.clear();
   ui::CallHandler(std::function<void()>([&] { form.DownloadCurrentFile(); }));
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
-  EXPECT_EQ(recorder_.boxes[0].status, updater::kConnectingText);
+  EXPECT_TRUE(FailureBoxAfter(ftp::kNotConnected));
   EXPECT_EQ(form.FedtInfo.Text(), ftp::kNotConnected);
   EXPECT_EQ(form.FedtLoad.Text(), kFailed);
   EXPECT_FALSE(fs::exists(dir_ / "f3.dat"));
@@ -363,6 +373,8 @@ TEST_F(UpdateRunTest, FailedFileThenUpdateFetchesItAgain) {
   EXPECT_EQ(form.FileIndex, 2);
   EXPECT_EQ(form.FedtInfo.Text(), "451 Requested action aborted: local error in processing.");
   EXPECT_EQ(form.FedtLoad.Text(), kFailed);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  EXPECT_TRUE(FailureBoxAfter("451 Requested action aborted: local error in processing."));
   EXPECT_TRUE(SameBytes(Read(dir_ / "a.dat"), Served("two", "a.dat")));
   EXPECT_FALSE(fs::exists(dir_ / "b.dat"));
 
@@ -386,9 +398,8 @@ TEST_F(UpdateRunTest, UnwritableVersionRecord) {
   TFrmMain& form = Start();
   ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
   form.FbtnUpdate.Click();
-  ASSERT_EQ(recorder_.boxes.size(), 1u);
-  EXPECT_EQ(recorder_.boxes[0].text, kFailed);
-  EXPECT_EQ(recorder_.boxes[0].status, updater::EndText());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed});
+  EXPECT_TRUE(FailureBoxAfter("Unable to write to Setting\\ver.ini"));
   EXPECT_EQ(form.FedtInfo.Text(), "Unable to write to Setting\\ver.ini");
   EXPECT_EQ(form.FedtLoad.Text(), kFailed);
   EXPECT_TRUE(SameBytes(Read(dir_ / "a.dat"), Served("two", "a.dat")));
