@@ -12,13 +12,8 @@ dir=$here/build/$tag-$preset
 export WINEPREFIX=$here/.wine WINEDEBUG=-all
 # A developer may pick a display of their own (DISPLAY=:123), so that focus
 # and input tests of two people never meet on one screen.
-export DISPLAY=${DISPLAY:-:99}
-n=${DISPLAY#:}
-n=${n%%.*}
-if [ ! -e "/tmp/.X11-unix/X$n" ]; then
-  setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-fi
+source "$here/scripts/wine-env.sh"
+ensure_display
 if [ "$preset" != native ]; then
   setsid wineserver -p >/dev/null 2>&1 </dev/null || true
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true

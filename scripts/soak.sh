@@ -12,13 +12,8 @@ runs=${1:-500}
 seed=${2:-1}
 dir=$here/build/soak-win64
 export WINEPREFIX=$here/.wine WINEDEBUG=-all
-export DISPLAY=${DISPLAY:-:99}
-n=${DISPLAY#:}
-n=${n%%.*}
-if [ ! -e "/tmp/.X11-unix/X$n" ]; then
-  setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-fi
+source "$here/scripts/wine-env.sh"
+ensure_display
 cd "$here"
 [ -f "$dir/build.ninja" ] || cmake --preset win64 -B "$dir" >/dev/null
 cmake --build "$dir" -j 4 --target update_soak

@@ -1,3 +1,4 @@
+#include "tests/common/ScratchFolder.h"
 #include "base/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,10 @@ using Names = std::vector<std::string>;
 class IniFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::absolute("ini_scratch") /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeScratchFolder("ini_scratch");
   }
   void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    RemoveScratchFolder(dir_);
   }
 
   fs::path Write(const std::string& name, const std::string& bytes) {

@@ -1,3 +1,4 @@
+#include "tests/common/ScratchFolder.h"
 #include "updater/FtpLogin.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,10 @@ namespace fs = std::filesystem;
 class FtpLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::absolute("login_scratch") /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeScratchFolder("login_scratch");
   }
   void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    RemoveScratchFolder(dir_);
   }
   std::string FileBytes() const {
     std::ifstream in(dir_ / "ftplogin.ini", std::ios::binary);

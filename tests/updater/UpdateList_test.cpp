@@ -1,3 +1,4 @@
+#include "tests/common/ScratchFolder.h"
 #include "updater/UpdateList.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,13 @@ class UpdaterFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    dir_ = fs::absolute("updater_scratch") /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeScratchFolder("updater_scratch");
     fs::current_path(dir_);
   }
   void TearDown() override {
     updater::OverrideLocaleDecimalSeparator('\0');
     fs::current_path(home_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    RemoveScratchFolder(dir_);
   }
 
   static void Write(const fs::path& path, const std::string& bytes) {

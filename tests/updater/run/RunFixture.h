@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ScratchFolder.h"
 #include "ui/Application.h"
 #include "ui/Responder.h"
 #include "updater/FtpLogin.h"
@@ -103,9 +104,7 @@ class UpdateRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    dir_ = fs::absolute("run_scratch") /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
+    dir_ = MakeScratchFolder("run_scratch");
     fs::create_directories(dir_ / "Setting");
     fs::copy_file(home_ / ".." / "publish_fixture" / "keys" / "good.pub.pem",
                   dir_ / "update-key.pem");
@@ -116,8 +115,7 @@ class UpdateRunTest : public ::testing::Test {
     form_.reset();
     raw_ = nullptr;
     fs::current_path(home_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    RemoveScratchFolder(dir_);
   }
 
   void WriteSetup(int port, const std::string& category, const std::string& host = "127.0.0.1") {
