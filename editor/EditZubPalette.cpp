@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/Big5Wide.h"
 #include "editor/EditZub.h"
 #include "editor/Palette.h"
 #include "ui/Text.h"
@@ -90,7 +91,7 @@ void TFrmEditZub::ShowCommandHelp(const std::string& key) {
   Memo1.Clear();
   std::string text;
   try {
-    ReadHelpSection(std::filesystem::path(ui::Widen(HelpFileName)), key,
+    ReadHelpSection(base::Big5Path(HelpFileName), key,
                     [&](std::string_view line) { text.append(line).append("\r\n"); });
   } catch (...) {
     Memo1.SetText(text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/Big5Wide.h"
 #include "ui/Text.h"
 
 namespace ui {
@@ -55,7 +56,7 @@ Picture Picture::FromCharGrid(const std::vector<std::string_view>& rows,
 }
 
 Picture Picture::FromFile(const std::string& fileName) {
-  std::wstring path = Widen(fileName);
+  const std::wstring path = base::Big5Path(fileName).wstring();
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw base::EFOpenError(fileName);
