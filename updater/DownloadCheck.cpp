@@ -17,7 +17,6 @@ namespace updater {
 
 namespace {
 
-constexpr std::string_view kReceivingSuffix = ".~zubdl";
 constexpr std::string_view kCannotCreateFile = "Cannot create file ";
 // A key file is a few hundred bytes; anything much larger is not one.
 constexpr DWORD kMaxKeyFileSize = 64 * 1024;

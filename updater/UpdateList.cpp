@@ -8,6 +8,8 @@
 
 #include "base/Big5Text.h"
 #include "base/IniFile.h"
+#include "updater/FtpLogin.h"
+#include "updater/Manifest.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -77,21 +79,62 @@ InOutError::InOutError(int code) : base::Error(InOutErrorText(code)), code_(code
 
 // ---- Paths ----
 
+namespace {
+
+// Names that Windows opens as a device in any folder, with any extension.
+constexpr std::string_view kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",
+                                             "COM3", "COM4", "COM5", "COM6", "COM7",   "COM8",
+                                             "COM9", "LPT1", "LPT2", "LPT3", "LPT4",   "LPT5",
+                                             "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
+
+// Files of the updater's own folder that only the machine's installer
+// writes: the log-in and the key that checks every release.
+constexpr std::string_view kInstalledOnlyNames[] = {kFtpLoginFileName, kPublicKeyFileName};
+
+bool IsDeviceName(std::string_view part) {
+  // Windows looks at the name before the first dot, blanks at its end cut.
+  std::string_view name = part.substr(0, part.find('.'));
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  return std::any_of(
+      std::begin(kDeviceNames), std::end(kDeviceNames),
+      [&](std::string_view device) { return base::Big5EqualsIgnoreCase(name, device); });
+}
+
+// A part that leaves the folder, names a device, or is an alias of another
+// name: Windows drops dots and blanks at the end of a name, so "x.dat." and
+// "x.dat " are "x.dat" and one file could take two rows.
+bool IsRefusedPart(std::string_view part) {
+  size_t dots = static_cast<size_t>(std::count(part.begin(), part.end(), '.'));
+  bool dotsAndBlanksOnly =
+      std::all_of(part.begin(), part.end(), [](char c) { return c == '.' || c == ' '; });
+  if (dotsAndBlanksOnly && dots >= 2) return true;
+  if (!part.empty() && (part.back() == '.' || part.back() == ' ')) return true;
+  return IsDeviceName(part);
+}
+
+}  // namespace
+
 bool IsSafeRelativePath(std::string_view key) {
   if (!key.empty() && (key.front() == '\\' || key.front() == '/')) return false;
   if (key.find(':') != std::string_view::npos) return false;
+  // Another file's receiving file, which a later run deletes as a leftover.
+  if (key.size() >= kReceivingSuffix.size() &&
+      base::Big5EqualsIgnoreCase(key.substr(key.size() - kReceivingSuffix.size()),
+                                 kReceivingSuffix)) {
+    return false;
+  }
   size_t start = 0;
+  std::string_view part;
   while (start <= key.size()) {
     size_t end = key.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = key.size();
-    std::string_view part = key.substr(start, end - start);
-    size_t dots = static_cast<size_t>(std::count(part.begin(), part.end(), '.'));
-    bool dotsAndBlanksOnly =
-        std::all_of(part.begin(), part.end(), [](char c) { return c == '.' || c == ' '; });
-    if (dotsAndBlanksOnly && dots >= 2) return false;
+    part = key.substr(start, end - start);
+    if (IsRefusedPart(part)) return false;
     start = end + 1;
   }
-  return true;
+  return std::none_of(
+      std::begin(kInstalledOnlyNames), std::end(kInstalledOnlyNames),
+      [&](std::string_view name) { return base::Big5EqualsIgnoreCase(part, name); });
 }
 
 std::string RemoteFileName(std::string_view category, std::string_view key) {

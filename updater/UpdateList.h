@@ -62,11 +62,20 @@ std::string InOutErrorText(int code);
 // "/" between folders elsewhere (bytes that are no Big5 stay as they are).
 using base::Big5Path;
 
-// The path rule: true when `key` stays below the current folder. Refused are
-// keys that start with "\" or "/", hold a ":" anywhere, or have a part (cut
-// at every "\" and "/" byte) made of dots and blanks only with at least two
-// dots. The test runs on bytes: a Big5 second byte 0x5C can only make it
-// refuse more.
+// What the download check puts after a target's name for the file that
+// receives it (DownloadCheck.h, ReceivingPath).
+inline constexpr std::string_view kReceivingSuffix = ".~zubdl";
+
+// The path rule: true when `key` stays below the current folder and names an
+// ordinary product file. Refused are keys that start with "\" or "/", hold a
+// ":" anywhere, or have a part (cut at every "\" and "/" byte) made of dots
+// and blanks only with at least two dots; a part that ends in a dot or a
+// blank (Windows drops them, so the part is an alias of another name); a part
+// that names a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9,
+// CONIN$, CONOUT$, in any letter case, with any extension); a key that ends
+// in kReceivingSuffix; and the files that only the installation writes,
+// ftplogin.ini and update-key.pem, in any folder. The test runs on bytes: a
+// Big5 second byte 0x5C can only make it refuse more.
 bool IsSafeRelativePath(std::string_view key);
 
 // The name the server is asked for to fetch the listed file `key`: the

@@ -1,4 +1,3 @@
-#include "tests/common/ScratchFolder.h"
 #include "updater/UpdateList.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "base/IniFile.h"
+#include "tests/common/ScratchFolder.h"
 
 namespace {
 
@@ -122,15 +122,56 @@ TEST(VersionNumbers, ArePrintedInGeneralFormatWithAPoint) {
 
 TEST(PathRule, RefusesEveryPathThatLeavesTheProductFolder) {
   const std::pair<const char*, bool> cases[] = {
-      {"..\\x.dat", false},     {"C:\\x.dat", false},  {"x.dat:stream", false},
-      {"\\x.dat", false},       {"/x.dat", false},     {"\\\\server\\share\\x.dat", false},
-      {"a\\...\\x.dat", false}, {"a/../x.dat", false}, {"a\\. .\\x.dat", false},
-      {"a\\ ..\\x.dat", false}, {"a\\..", false},      {"..", false},
+      {"..\\x.dat", false},     {"C:\\x.dat", false},     {"x.dat:stream", false},
+      {"\\x.dat", false},       {"/x.dat", false},        {"\\\\server\\share\\x.dat", false},
+      {"a\\...\\x.dat", false}, {"a/../x.dat", false},    {"a\\. .\\x.dat", false},
+      {"a\\ ..\\x.dat", false}, {"a\\..", false},         {"..", false},
       {"功..\\x.dat", false},  // 功 ends in 0x5C: the cut refuses more, never less
-      {"a\\b\\x.dat", true},    {"a\\.\\x.dat", true}, {"a/b/x.dat", true},
-      {"x.dat", true},          {"..a\\x.dat", true},  {"a..\\x.dat", true},
-      {"Data\\功能.dat", true},  // 功 is A5 5C
+      {"a\\b\\x.dat", true},    {"a/b/x.dat", true},      {"x.dat", true},
+      {"..a\\x.dat", true},     {"Data\\功能.dat", true},  // 功 is A5 5C
       {"許\\可.dat", true},
+  };
+  for (const auto& [key, safe] : cases) {
+    EXPECT_EQ(updater::IsSafeRelativePath(key), safe) << key;
+  }
+}
+
+// Names that stay in the folder but that Windows treats specially: devices,
+// aliases made by a dot or blank at the end of a part, another file's
+// receiving file, and the files that only the installation writes.
+TEST(PathRule, RefusesNamesWindowsTreatsSpecially) {
+  const std::pair<const char*, bool> cases[] = {
+      {"CON", false},
+      {"con.txt", false},
+      {"a\\Aux\\x.dat", false},
+      {"NUL.tar.gz", false},
+      {"prn .txt", false},
+      {"com1", false},
+      {"a/LPT9.dat", false},
+      {"CONIN$", false},
+      {"conout$.log", false},
+      {"x.dat.", false},
+      {"x.dat ", false},
+      {"a.\\x.dat", false},
+      {"a \\x.dat", false},
+      {"a\\.\\x.dat", false},
+      {"a..\\x.dat", false},
+      {"x.dat.~zubdl", false},
+      {"a\\x.DAT.~ZubDL", false},
+      {"ftplogin.ini", false},
+      {"FtpLogin.INI", false},
+      {"bin\\ftplogin.ini", false},
+      {"update-key.pem", false},
+      {"Update-Key.PEM", false},
+      {"setup.ini", true},  // a server move is a release's to make, checked with the installed key
+      {"CONSOLE.txt", true},
+      {"com10", true},
+      {"LPT0.dat", true},
+      {"auxdata\\x.dat", true},
+      {"a.b\\x.dat", true},
+      {"x.~zubdl.txt", true},
+      {"ftplogin.ini.txt", true},
+      {"ftplogin\\x.dat", true},
   };
   for (const auto& [key, safe] : cases) {
     EXPECT_EQ(updater::IsSafeRelativePath(key), safe) << key;
@@ -185,7 +226,7 @@ TEST_F(UpdaterFilesTest, BuildUpdateListListsTheNewerFilesOnce) {
        "[2]\n..\\x.dat=\nC:\\x.dat=\n\\x.dat=\na\\...\\x.dat=\na/../x.dat=\n"
        "a\\b\\x.dat=ok\na\\.\\x.dat=ok2\nData\\功能.dat=檔案\n",
        1.0,
-       {"a\\b\\x.datok", "a\\.\\x.datok2", "Data\\功能.dat檔案"},
+       {"a\\b\\x.datok", "Data\\功能.dat檔案"},
        2.0,
        ""},
       {"refused keys and empty sections still raise the version",
