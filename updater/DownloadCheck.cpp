@@ -200,10 +200,10 @@ bool LoadVerificationData(std::string_view manifestFile, const std::string& keyP
   }
 }
 
-void ClearVerificationData() {
+void ClearVerificationData(std::string_view reason) {
   VerificationData& data = Data();
   data.manifest.reset();
-  data.missingReason = "no signed manifest";
+  data.missingReason = reason;
 }
 
 std::string ReceivingPath(const std::string& target) {

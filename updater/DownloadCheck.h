@@ -44,8 +44,8 @@ Manifest VerifyManifest(std::string_view signedText, std::span<const uint8_t> si
 // earlier call loaded either way.
 bool LoadVerificationData(std::string_view manifestFile, const std::string& keyPath);
 
-// No verification data: every check fails with "no signed manifest".
-void ClearVerificationData();
+// No verification data: every check fails with `reason`.
+void ClearVerificationData(std::string_view reason = "no signed manifest");
 
 // The receiving file of a target: the same folder, the target's name with a
 // suffix that no product file carries. The same target gives the same path.

@@ -20,6 +20,8 @@ namespace {
 constexpr ui::Color kListBorder = 11391447;
 constexpr ui::Color kGaugeBorder = 8623776;
 constexpr ui::Color kGaugeAdvBorder = 0;
+constexpr std::string_view kOtherManifestReason =
+    "manifest differs from the one the update list was read under";
 
 // The folder part of a listed path: up to and including its last backslash
 // that is a character of its own (a Big5 second byte 0x5C is none).
@@ -311,16 +313,26 @@ void TFrmMain::LoadManifest() {
     // Nothing readable arrived: no verification data, every check fails.
   }
   DiscardDownload(ManifestTarget());
-  if (!LoadVerificationData(text, ExeDir + std::string(kPublicKeyFileName))) {
+  bool loaded = LoadVerificationData(text, ExeDir + std::string(kPublicKeyFileName));
+  if (loaded && listBound_ && text != listManifest_) {
+    // The listed files and NewVersion come from the list read under the
+    // first manifest: checked against another release's, the files of one
+    // release would be recorded as the other's version.
+    ClearVerificationData(kOtherManifestReason);
+    loaded = false;
+  }
+  if (!loaded) {
     // The check of any file now fails with the reason; the manifest's own
     // name tells the user which fetch it was.
     VerifyDownload(Category + std::string(kManifestName), receiving);
     throw DownloadCheckError(LastCheckError());
   }
+  listManifest_ = text;
 }
 
 void TFrmMain::ListArrived() {
   InstallDownload(Category + std::string(kUpdateListFileName), ListTarget());
+  listBound_ = true;
   bool listed = false;
   try {
     listed = BuildUpdateList(Big5Path(ListTarget()), LocalVersion, NewVersion, UpdateFiles, rows_);

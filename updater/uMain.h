@@ -105,6 +105,11 @@ class TFrmMain : public ui::Form {
 
   std::string programFolder_;
   std::vector<ListRow> rows_;
+  // The manifest last loaded, and whether the update list has been read
+  // under it: the list is never emptied, so every later manifest must be
+  // this one.
+  std::string listManifest_;
+  bool listBound_ = false;
   ListPhase phase_ = ListPhase::Manifest;
   bool connecting_ = false;
   bool retrieving_ = false;

@@ -365,6 +365,56 @@ TEST_F(UpdateRunTest, ConnectionLostAfterTwoOfFiveThenConnect) {
   ExpectNoReceivingFiles();
 }
 
+// "連接" after a lost connection fetches the manifest again, while the list
+// read before stays. Under another release's manifest (1.1, genuinely
+// signed, with 1.2 installed and 1.3 listed) the list is not ready and no
+// file is replaced; under the same one the run goes on.
+TEST_F(UpdateRunTest, ConnectAgainNeedsTheManifestTheListWasReadUnder) {
+  const std::string installed = "[ver]\r\nver=1.2\r\n";
+  const std::string otherManifest =
+      "Download check failed for swap/update.manifest: manifest differs from the one the update "
+      "list was read under";
+  struct Case {
+    std::string folder;
+    bool sameRelease;
+    std::string status;
+  } cases[] = {
+      {"swap", false, otherManifest},
+      {"stay", true, updater::EndText()},
+  };
+  for (const Case& c : cases) {
+    WriteSetup(EnvInt("ZUB_FTP_PORT_SWAP"), c.folder + "/");
+    Write(dir_ / "Setting" / "ver.ini", installed);
+    Write(dir_ / "a.dat", "old a");
+    Write(dir_ / "b.dat", "old b");
+    TFrmMain& form = Start();
+    ASSERT_TRUE(form.ListReady) << c.folder << form.FedtInfo.Text();
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"a.dat", "b.dat"})) << c.folder;
+    form.FbtnUpdate.Click();
+    ASSERT_FALSE(form.NMFTP1.Connected()) << c.folder << " the server dropped the connection";
+    recorder_.boxes.clear();
+    form.FbtnConnect.Click();
+    EXPECT_EQ(form.ListReady, c.sameRelease) << c.folder << form.FedtInfo.Text();
+    form.FbtnUpdate.Click();
+
+    EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.folder;
+    for (const char* name : {"a.dat", "b.dat"}) {
+      EXPECT_TRUE(SameBytes(Read(dir_ / name),
+                            c.sameRelease ? Served(c.folder, name) : "old " + std::string(name, 1)))
+          << c.folder << name;
+    }
+    EXPECT_EQ(Read(dir_ / "Setting" / "ver.ini"),
+              c.sameRelease ? "[ver]\r\nver=1.3\r\n" : installed)
+        << c.folder;
+    EXPECT_EQ(form.Closed(), c.sameRelease) << c.folder;
+    if (!c.sameRelease) {
+      EXPECT_TRUE(FailureBoxAfter(otherManifest));
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{kFailed}) << "更新 starts nothing";
+    }
+    ExpectNoReceivingFiles();
+  }
+}
+
 TEST_F(UpdateRunTest, FailedFileThenUpdateFetchesItAgain) {
   WriteSetup(EnvInt("ZUB_FTP_PORT_FLAKY"), "two/");
   TFrmMain& form = Start();

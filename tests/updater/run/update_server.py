@@ -37,9 +37,10 @@ def write(root, relative, data):
         f.write(data)
 
 
-def release(root, category, update_ini, files, key="good"):
-    """A release folder as the publisher's guide lays it out, signed."""
-    folder = os.path.join(root, category)
+def release(root, category, update_ini, files, key="good", folder=None):
+    """A release folder as the publisher's guide lays it out, signed for
+    `category`; it lies in the folder of that name unless `folder` says."""
+    folder = os.path.join(root, folder or category)
     write(folder, b"update.ini", update_ini.encode("big5"))
     for relative, data in files.items():
         write(folder, relative, data)
@@ -65,6 +66,13 @@ def build(root):
     release(root, "tampered", "[2]\r\na.dat=\r\nb.dat=\r\n", two)
     write(os.path.join(root, "tampered"), b"b.dat", pattern(199, 5) + b"X")
     release(root, "badlist", "[1.5]\r\na.dat=\r\n[abc]\r\nb.dat=\r\n", two)
+    # Release 1.3, and 1.1 signed for the same category, which SwapHandler
+    # serves once it has dropped the connection; "stay" has no older one.
+    newer = {b"a.dat": pattern(130, 10), b"b.dat": pattern(230, 11)}
+    older = {b"a.dat": pattern(110, 12), b"b.dat": pattern(210, 13)}
+    for category in ("swap", "stay"):
+        release(root, category, "[1.3]\r\na.dat=\r\nb.dat=\r\n", newer)
+    release(root, "swap", "[1.1]\r\na.dat=\r\nb.dat=\r\n", older, folder="swap-older")
     # Files in folders as the publisher's guide lays them out: one two folders
     # deep, Chinese names (許 and 功 end in the byte 0x5C) in a Chinese folder.
     deep = {b"Script/sub/deep.zub": pattern(5000, 7),
@@ -122,9 +130,29 @@ class DropHandler(ftp_server.Handler):
         return ftp_server.Handler.serve(self, file)
 
 
+class SwapHandler(ftp_server.Handler):
+    """Closes the control connection at the first retrieval of a listed file
+    of a category. From then on it serves that category from the folder of
+    the same name followed by "-older", when there is one: another release,
+    genuinely signed for the same category."""
+    dropped = set()
+
+    def ftp_RETR(self, file):
+        category, _, rest = os.path.relpath(file, self.fs.root).partition(os.sep)
+        if category in SwapHandler.dropped:
+            older = os.path.join(self.fs.root, category + "-older")
+            if os.path.isdir(older):
+                file = os.path.join(older, rest)
+        elif not is_list(file):
+            SwapHandler.dropped.add(category)
+            self.close()
+            return
+        return ftp_server.Handler.ftp_RETR(self, file)
+
+
 HANDLERS = [("NORMAL", ftp_server.Handler), ("CUT", CutFilesHandler), ("FLAKY", FlakyHandler),
             ("DROP", DropHandler), ("MULTI500", ftp_server.Multi500Handler),
-            ("NOSIZE", ftp_server.NoSizeHandler)]
+            ("NOSIZE", ftp_server.NoSizeHandler), ("SWAP", SwapHandler)]
 
 
 def main():
