@@ -36,11 +36,16 @@ void Wipe(std::string& text) {
 
 FtpLogin ReadFtpLogin(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / std::string(kFtpLoginFileName);
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    return {std::string(kAnonymousUser), std::string(kAnonymousPassword)};
-  }
   const std::string unusable = "FTP log-in file unusable: " + FileText(folder);
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return {std::string(kAnonymousUser), std::string(kAnonymousPassword)};
+    }
+    // Whether the file is there cannot be told (access denied on the folder,
+    // a name the system refuses): an anonymous log-in could be the wrong one.
+    throw FtpLoginError(unusable);
+  }
   base::IniFile ini(path);
   FtpLogin login;
   login.user = ini.ReadString(kSection, kUserKey, "");

@@ -1,17 +1,20 @@
 // Windows only: UpdateLogin.exe, the installer's tool that writes the FTP
 // log-in file of Update.exe:
 //   UpdateLogin.exe USER [FOLDER]
-// reads the password as one line from standard input (so that it shows in
-// no command line and no process list) and writes ftplogin.ini into FOLDER,
-// by default the tool's own folder, the password sealed for this machine.
+// takes the password from standard input (so that it shows in no command
+// line and no process list) and writes ftplogin.ini into FOLDER, by default
+// the tool's own folder, the password sealed for this machine. At a console
+// it asks for the password twice without showing it; from a file or a pipe
+// it reads one line, of which only the line end (CR LF or LF) is dropped.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <optional>
 #include <string>
 
+#include "base/Big5Wide.h"
 #include "updater/FtpLogin.h"
-#include "updater/UpdateList.h"
 
 namespace {
 
@@ -23,15 +26,52 @@ std::filesystem::path OwnFolder() {
   return std::filesystem::path(path).parent_path();
 }
 
-std::string Big5(const wchar_t* wide) {
-  int size = WideCharToMultiByte(950, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
-  if (size > 1) WideCharToMultiByte(950, 0, wide, -1, text.data(), size, nullptr, nullptr);
-  return text;
-}
-
 bool BreaksLine(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
+}
+
+void Wipe(std::wstring& text) {
+  std::fill(text.begin(), text.end(), L'\0');
+}
+
+// One line typed at the console, its echo switched off. Nothing when the
+// console cannot be read.
+std::optional<std::string> AskWithoutEcho(HANDLE input, DWORD mode, const char* prompt) {
+  std::fputs(prompt, stderr);
+  std::fflush(stderr);
+  SetConsoleMode(input, (mode | ENABLE_LINE_INPUT) & ~ENABLE_ECHO_INPUT);
+  std::wstring typed(1024, L'\0');
+  DWORD read = 0;
+  BOOL ok = ReadConsoleW(input, typed.data(), static_cast<DWORD>(typed.size()), &read, nullptr);
+  SetConsoleMode(input, mode);
+  // The Enter key was not echoed either.
+  std::fputs("\n", stderr);
+  if (!ok) return std::nullopt;
+  typed.resize(read);
+  while (!typed.empty() && (typed.back() == L'\n' || typed.back() == L'\r')) typed.pop_back();
+  std::string password = base::Narrow(typed);
+  Wipe(typed);
+  return password;
+}
+
+// One line of a file or pipe without its line end, CR LF or LF: blanks and
+// any other byte stay. The rest of the input stays unread.
+std::optional<std::string> ReadLine(HANDLE input) {
+  std::string line;
+  for (;;) {
+    char c = 0;
+    DWORD read = 0;
+    if (!ReadFile(input, &c, 1, &read, nullptr)) {
+      // A pipe whose writer has gone is the end of the input, not a failure.
+      if (GetLastError() == ERROR_BROKEN_PIPE) return line;
+      return std::nullopt;
+    }
+    if (read == 0) return line;
+    if (c == '\n') break;
+    line += c;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
 }
 
 }  // namespace
@@ -43,14 +83,34 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   updater::FtpLogin login;
-  login.user = Big5(argv[1]);
+  login.user = base::Narrow(argv[1]);
   std::filesystem::path folder = argc == 3 ? std::filesystem::path(argv[2]) : OwnFolder();
-  if (!std::getline(std::cin, login.password)) login.password.clear();
-  if (!login.password.empty() && login.password.back() == '\r') login.password.pop_back();
   if (login.user.empty() || BreaksLine(login.user)) {
     std::fputs("UpdateLogin: the user name must be one line of text\n", stderr);
     return 2;
   }
+
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  std::optional<std::string> password;
+  if (GetConsoleMode(input, &mode)) {
+    password = AskWithoutEcho(input, mode, "Password: ");
+    std::optional<std::string> again = AskWithoutEcho(input, mode, "Password again: ");
+    if (!again) password.reset();
+    bool differ = password && *password != *again;
+    if (again) std::fill(again->begin(), again->end(), '\0');
+    if (differ) {
+      std::fputs("UpdateLogin: the two passwords differ; nothing written\n", stderr);
+      return 1;
+    }
+  } else {
+    password = ReadLine(input);
+  }
+  if (!password) {
+    std::fputs("UpdateLogin: the password cannot be read from standard input\n", stderr);
+    return 1;
+  }
+  login.password = std::move(*password);
   try {
     updater::WriteFtpLogin(folder, login);
   } catch (const std::exception& e) {

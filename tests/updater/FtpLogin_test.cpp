@@ -1,13 +1,15 @@
-#include "tests/common/ScratchFolder.h"
 #include "updater/FtpLogin.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/common/ScratchFolder.h"
 #include "updater/Manifest.h"
 
 namespace {
@@ -16,12 +18,8 @@ namespace fs = std::filesystem;
 
 class FtpLoginTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = MakeScratchFolder("login_scratch");
-  }
-  void TearDown() override {
-    RemoveScratchFolder(dir_);
-  }
+  void SetUp() override { dir_ = MakeScratchFolder("login_scratch"); }
+  void TearDown() override { RemoveScratchFolder(dir_); }
   std::string FileBytes() const {
     std::ifstream in(dir_ / "ftplogin.ini", std::ios::binary);
     std::ostringstream bytes;
@@ -36,9 +34,19 @@ class FtpLoginTest : public ::testing::Test {
 };
 
 TEST_F(FtpLoginTest, NoFileMeansAnonymous) {
-  updater::FtpLogin login = updater::ReadFtpLogin(dir_);
-  EXPECT_EQ(login.user, "anonymous");
-  EXPECT_EQ(login.password, "guest@");
+  for (const fs::path& folder : {dir_, dir_ / "missing"}) {
+    updater::FtpLogin login = updater::ReadFtpLogin(folder);
+    EXPECT_EQ(login.user, "anonymous") << folder;
+    EXPECT_EQ(login.password, "guest@") << folder;
+  }
+}
+
+// When the check for the file fails, nobody can say that there is none: the
+// run stops as for an unusable file. Tests run as root, for whom a folder
+// without access cannot be made; a name the system refuses fails the check
+// the same way.
+TEST_F(FtpLoginTest, AFailedCheckForTheFileIsAnError) {
+  EXPECT_THROW(updater::ReadFtpLogin(dir_ / "a*b"), updater::FtpLoginError);
 }
 
 TEST_F(FtpLoginTest, PasswordIsSealedAndComesBack) {
@@ -68,6 +76,136 @@ TEST_F(FtpLoginTest, UnusableFileIsAnError) {
     WriteFile(text);
     EXPECT_THROW(updater::ReadFtpLogin(dir_), updater::FtpLoginError) << text;
   }
+}
+
+// UpdateLogin.exe as an installer runs it, its standard input a file, a
+// pipe or the console.
+class UpdateLoginTool : public FtpLoginTest {
+ protected:
+  // Runs the tool for the user "zub" with the given standard input and
+  // error; its exit code.
+  DWORD Run(HANDLE input, HANDLE error) const {
+    const char* tool = std::getenv("ZUB_UPDATE_LOGIN");
+    EXPECT_NE(tool, nullptr) << "ZUB_UPDATE_LOGIN names the tool";
+    if (!tool) return 99;
+    // Wine shows the Unix root as drive Z:.
+    const std::wstring exe = L"Z:" + fs::path(tool).wstring();
+    std::wstring command = L"\"" + exe + L"\" zub \"" + dir_.wstring() + L"\"";
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = input;
+    start.hStdOutput = error;
+    start.hStdError = error;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &start, &process)) {
+      ADD_FAILURE() << "the tool does not start: " << GetLastError();
+      return 99;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+  }
+
+  static HANDLE Open(const wchar_t* name, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherited, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+};
+
+// Not at a console, the password is one line of the input, of which only
+// the line end goes: cmd's "echo PASSWORD |" leaves a blank before the bar,
+// and that blank is then part of the password.
+TEST_F(UpdateLoginTool, TakesOneLineOfAFileOrPipe) {
+  struct Case {
+    std::string input;
+    std::string password;
+    bool piped;
+  } cases[] = {
+      {"pw\r\n", "pw", false},
+      {"pw\n", "pw", false},
+      {"pw", "pw", false},
+      {"pw\r", "pw\r", false},
+      {" 玩家 pw\t\r\nsecond line\r\n", " 玩家 pw\t", false},
+      {"PASSWORD \r\n", "PASSWORD ", true},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "ftplogin.ini");
+    HANDLE input = INVALID_HANDLE_VALUE;
+    if (c.piped) {
+      SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+      HANDLE writer = nullptr;
+      ASSERT_TRUE(CreatePipe(&input, &writer, &inherited, 0));
+      DWORD written = 0;
+      ::WriteFile(writer, c.input.data(), static_cast<DWORD>(c.input.size()), &written, nullptr);
+      CloseHandle(writer);
+    } else {
+      std::ofstream(dir_ / "input.txt", std::ios::binary) << c.input;
+      input = Open((dir_ / "input.txt").c_str(), OPEN_EXISTING);
+    }
+    HANDLE error = Open((dir_ / "error.txt").c_str(), CREATE_ALWAYS);
+    EXPECT_EQ(Run(input, error), 0u) << c.input;
+    CloseHandle(input);
+    CloseHandle(error);
+    EXPECT_EQ(updater::ReadFtpLogin(dir_).password, c.password) << c.input;
+  }
+}
+
+// At a console the tool asks twice and shows nothing of what is typed; two
+// answers that differ write nothing.
+TEST_F(UpdateLoginTool, AtAConsoleAsksTwiceWithoutEcho) {
+  // A console of our own, whose keys we type and whose screen we read.
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  HANDLE input = Open(L"CONIN$", OPEN_EXISTING);
+  HANDLE screen = Open(L"CONOUT$", OPEN_EXISTING);
+  struct Case {
+    std::wstring typed;
+    DWORD code;
+    std::string password;  // empty: no file written
+  } cases[] = {
+      {L"Zq-7 玩\rZq-7 玩\r", 0, "Zq-7 玩"},
+      {L"Zq-7 玩\rZq-7 xx\r", 1, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "ftplogin.ini");
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(screen, L' ', cells, {0, 0}, &done);
+    SetConsoleCursorPosition(screen, {0, 0});
+    for (wchar_t key : c.typed) {
+      INPUT_RECORD press[2]{};
+      for (int i = 0; i < 2; ++i) {
+        press[i].EventType = KEY_EVENT;
+        press[i].Event.KeyEvent.bKeyDown = i == 0;
+        press[i].Event.KeyEvent.wRepeatCount = 1;
+        press[i].Event.KeyEvent.wVirtualKeyCode = key == L'\r' ? VK_RETURN : 0;
+        press[i].Event.KeyEvent.uChar.UnicodeChar = key;
+      }
+      ASSERT_TRUE(WriteConsoleInputW(input, press, 2, &done));
+    }
+
+    EXPECT_EQ(Run(input, screen), c.code) << c.password;
+    std::wstring shown(cells, L' ');
+    ReadConsoleOutputCharacterW(screen, shown.data(), cells, {0, 0}, &done);
+    EXPECT_NE(shown.find(L"Password again"), std::wstring::npos) << c.password;
+    EXPECT_EQ(shown.find(L"Zq-7"), std::wstring::npos) << "what was typed shows: " << c.password;
+    if (c.password.empty()) {
+      EXPECT_FALSE(fs::exists(dir_ / "ftplogin.ini"));
+    } else {
+      EXPECT_EQ(updater::ReadFtpLogin(dir_).password, c.password);
+    }
+  }
+  CloseHandle(input);
+  CloseHandle(screen);
+  FreeConsole();
 }
 
 }  // namespace
