@@ -14,7 +14,15 @@ std::string LabelColumn(int64_t label) {
 
 ViewLine LayOutLine(std::string_view line) {
   ViewLine out;
-  out.Label = LabelColumn(GetLineNo(line));
+  int32_t label = GetLineNo(line);
+  if (label < 0) {
+    // What stands before the first blank is no number: laid out, it would be
+    // dropped, and the next save would write the line without it. Shown as
+    // it is, the check still points the user at it.
+    out.Body = line;
+    return out;
+  }
+  out.Label = LabelColumn(label);
   out.Body = base::Trim(StripLineNo(line));
   out.BodyColor = IsBlankOrComment(out.Body) ? CommentColor : StatementColor;
   return out;

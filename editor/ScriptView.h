@@ -2,9 +2,11 @@
 // the rich edit that shows them, so the layout rules are testable natively.
 //
 // A laid-out view line is a five-column label field (the label's digits
-// left-aligned, or five blanks for a line without a usable label) and the
-// trimmed body; the label field is drawn in LabelColor, the body in
-// CommentColor when it is blank or a comment, else in StatementColor.
+// left-aligned, or five blanks for a line without a label or with label 0)
+// and the trimmed body; the label field is drawn in LabelColor, the body in
+// CommentColor when it is blank or a comment, else in StatementColor. A line
+// whose label does not read as a number is not laid out: it stays as it is,
+// in StatementColor, with no label field.
 // Lines that begin with "触發器" are trigger lines: they live in the trigger
 // memo, not in the view, and a file written by the editor holds them first.
 #pragma once

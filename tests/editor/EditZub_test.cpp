@@ -121,10 +121,10 @@ TEST_F(AdvancedEditor, HandOverSplitsTriggersFromStatementsUnchanged) {
 }
 
 TEST_F(AdvancedEditor, ReShowLaysOutAndColoursEveryLine) {
-  TFrmEditZub& e = Load({"10 自動戰斗", "   * 注釋", "", "0 自動戰斗", "10000 飛"});
+  TFrmEditZub& e = Load({"10 自動戰斗", "   * 注釋", "", "0 自動戰斗", "10000 飛", "10a 自動戰斗"});
   e.SyncAndReShow();
-  EXPECT_EQ(e.ScrMemo1.Lines(),
-            (Lines{"10   自動戰斗", "     * 注釋", "     ", "     自動戰斗", "10000 飛"}));
+  EXPECT_EQ(e.ScrMemo1.Lines(), (Lines{"10   自動戰斗", "     * 注釋", "     ", "     自動戰斗",
+                                       "10000 飛", "10a 自動戰斗"}));
   ui::RichEdit& v = e.ScrMemo1;
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(v.ColorsAt(v.LineStart(0) + i).text, LabelColor) << "label column " << i;
@@ -134,10 +134,10 @@ TEST_F(AdvancedEditor, ReShowLaysOutAndColoursEveryLine) {
   EXPECT_EQ(v.ColorsAt(v.LineStart(3) + 5).text, StatementColor);
   // An append after a re-show takes a line of its own.
   e.PrintScr(v, LabelColumn(20), LabelColor, "飛", StatementColor);
-  EXPECT_EQ(v.LineCount(), 6);
-  EXPECT_EQ(v.Line(5), "20   飛");
-  EXPECT_EQ(v.ColorsAt(v.LineStart(5)).text, LabelColor);
-  EXPECT_EQ(v.ColorsAt(v.LineStart(5) + 5).text, StatementColor);
+  EXPECT_EQ(v.LineCount(), 7);
+  EXPECT_EQ(v.Line(6), "20   飛");
+  EXPECT_EQ(v.ColorsAt(v.LineStart(6)).text, LabelColor);
+  EXPECT_EQ(v.ColorsAt(v.LineStart(6) + 5).text, StatementColor);
 }
 
 TEST_F(AdvancedEditor, HighlightMarksExactlyTheReportedLine) {

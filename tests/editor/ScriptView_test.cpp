@@ -20,9 +20,11 @@ TEST(ScriptViewLayout, LinesAsARe_ShowLaysThemOut) {
       {"", "     ", "", CommentColor},
       {"  \t ", "     ", "", CommentColor},
       {"0 自動戰斗", "     ", "自動戰斗", StatementColor},  // label 0 is no label
-      {"10x 自動戰斗", "     ", "自動戰斗",
-       StatementColor},  // no number: text before blank dropped
-      {"10自動戰斗", "     ", "10自動戰斗", StatementColor},  // no blank: whole line
+      // A label that is no number: the line stays exactly as it is.
+      {"10x 自動戰斗", "", "10x 自動戰斗", StatementColor},
+      {"10a 自動戰斗  ", "", "10a 自動戰斗  ", StatementColor},
+      {"10自動戰斗", "", "10自動戰斗", StatementColor},  // no blank after the digits
+      {"99999999999 飛", "", "99999999999 飛", StatementColor},
       {"自動戰斗", "     ", "自動戰斗", StatementColor},
       {"1234 飛", "1234 ", "飛", StatementColor},
       {"0x14 飛", "20   ", "飛", StatementColor},
