@@ -209,12 +209,15 @@ void TFrmMain::OpenAdvancedEditor() {
   // Freed on every way out; a failure before the hand-back leaves the
   // script as it was.
   ui::FormPtr<TFrmEditZub> editor = ui::NewForm<TFrmEditZub>();
-  editor->ScriptBuffer = edtPrg.Lines();
+  const std::vector<std::string> handedOver = edtPrg.Lines();
+  editor->ScriptBuffer = handedOver;
   editor->LoadScriptLines(editor->ScriptBuffer);
   editor->ShowModal();
   // What the editor shows, not its line list: work typed or inserted after
-  // its last check, save or tool is not lost.
-  edtPrg.SetText(ScriptFileText(editor->ScriptLines()));
+  // its last check, save or tool is not lost. A script the editor left as it
+  // came keeps its trigger lines where the user put them.
+  edtPrg.SetText(
+      ScriptFileText(HandBackLines(handedOver, editor->memotg.Lines(), editor->ScrMemo1.Lines())));
 }
 
 void TFrmMain::SetCityStepEnabled(bool enabled) {

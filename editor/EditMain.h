@@ -137,7 +137,8 @@ class TFrmMain : public ui::Form {
   int32_t ServiceOptionNumber(const std::string& service) const;
   void btnlookClick();
   // Runs the advanced editor on the script; when it closes, the script
-  // becomes what the editor shows (its trigger lines, then its view's).
+  // becomes what the editor shows (its trigger lines, then its view's), or
+  // stays as it was when the editor shows it unchanged.
   void OpenAdvancedEditor();
   // Step 1 of the wizard usable or locked.
   void SetCityStepEnabled(bool enabled);

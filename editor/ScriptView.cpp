@@ -47,6 +47,14 @@ std::vector<std::string> JoinScript(const std::vector<std::string>& triggers,
   return lines;
 }
 
+std::vector<std::string> HandBackLines(const std::vector<std::string>& handedOver,
+                                       const std::vector<std::string>& triggers,
+                                       const std::vector<std::string>& view) {
+  SplitScript loaded = SplitTriggerLines(handedOver);
+  if (loaded.Triggers == triggers && loaded.View == view) return handedOver;
+  return JoinScript(triggers, view);
+}
+
 std::string ScriptFileText(const std::vector<std::string>& lines) {
   size_t size = 0;
   for (const std::string& line : lines) size += line.size() + 2;

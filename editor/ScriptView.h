@@ -61,6 +61,14 @@ SplitScript SplitTriggerLines(const std::vector<std::string>& lines);
 std::vector<std::string> JoinScript(const std::vector<std::string>& triggers,
                                     const std::vector<std::string>& view);
 
+// What the editor hands back to the main window: the lines handed over when
+// the trigger memo and the view still hold exactly what the hand-over put
+// there, so an untouched script keeps its order; else the trigger lines
+// followed by the view's lines.
+std::vector<std::string> HandBackLines(const std::vector<std::string>& handedOver,
+                                       const std::vector<std::string>& triggers,
+                                       const std::vector<std::string>& view);
+
 // The bytes of a script file: every line, the last included, ends with CR LF.
 std::string ScriptFileText(const std::vector<std::string>& lines);
 

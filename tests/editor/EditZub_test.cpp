@@ -351,8 +351,9 @@ TEST_F(AdvancedEditor, CtrlASelectsTheWholeTextOfTheControlItReaches) {
 }
 
 // What the main window gets back when the editor closes after each kind of
-// step: always the script as the editor shows it, trigger lines first. The
-// editor's own line list keeps its refill points.
+// step: the script as the editor shows it, trigger lines first, or the
+// script as it was handed over while the editor still shows exactly that.
+// The editor's own line list keeps its refill points.
 TEST(AdvancedEditorHandBack, TheMainWindowGetsWhatTheEditorShows) {
   struct Step {
     const char* name;
@@ -363,7 +364,13 @@ TEST(AdvancedEditorHandBack, TheMainWindowGetsWhatTheEditorShows) {
   const std::string typed = "30   下線";
   const Lines script = {"10 自動戰斗", kTrigger, "20 飛"};
   const std::vector<Step> steps = {
-      {"nothing", [](TFrmEditZub&) {}, {kTrigger, "10 自動戰斗", "20 飛"}, script},
+      {"nothing", [](TFrmEditZub&) {}, script, script},
+      {"a line typed and taken away again",
+       [&](TFrmEditZub& e) {
+         e.ScrMemo1.AddLine(typed);
+         e.ScrMemo1.DeleteLine(2);
+       },
+       script, script},
       {"typed line",
        [&](TFrmEditZub& e) { e.ScrMemo1.AddLine(typed); },
        {kTrigger, "10 自動戰斗", "20 飛", typed},

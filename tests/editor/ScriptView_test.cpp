@@ -78,6 +78,34 @@ TEST(ScriptViewSplit, TriggerLinesGoToTheMemoOnlyWhenTheyStartTheLine) {
                                       script[4], script[6]}));
 }
 
+TEST(ScriptViewSplit, HandBackKeepsAnUntouchedScriptAsItCame) {
+  const std::vector<std::string> script = {"10 自動戰斗", "触發器:x", "20 飛"};
+  const std::vector<std::string> triggers = {"触發器:x"};
+  const std::vector<std::string> view = {"10 自動戰斗", "20 飛"};
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Triggers, View, Back;
+  };
+  const Case cases[] = {
+      {"untouched", triggers, view, script},
+      {"a view line changed",
+       triggers,
+       {"10   自動戰斗", "20 飛"},
+       {"触發器:x", "10   自動戰斗", "20 飛"}},
+      {"a trigger line added",
+       {"触發器:x", "触發器:y"},
+       view,
+       {"触發器:x", "触發器:y", "10 自動戰斗", "20 飛"}},
+      {"the trigger line moved into the view",
+       {},
+       {"触發器:x", "10 自動戰斗", "20 飛"},
+       {"触發器:x", "10 自動戰斗", "20 飛"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HandBackLines(script, c.Triggers, c.View), c.Back) << c.Name;
+  }
+}
+
 TEST(ScriptViewSplit, FileTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(ScriptFileText({}), "");
   EXPECT_EQ(ScriptFileText({""}), "\r\n");
