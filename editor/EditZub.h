@@ -224,10 +224,14 @@ class TFrmEditZub : public ui::Form {
   // The then/else state as the radio buttons show it, and setting it.
   BranchState CurrentBranchState() const;
   void SetBranchState(BranchState state);
+  // Appends the statement with the branch word of `branchWord`; the
+  // then/else state moves on from the state the radio buttons show.
+  void AppendWithBranchWord(const std::string& statement, BranchState branchWord);
   // The view's last line as this editor's last insertion, refresh or
-  // condition join left it; nothing when it has written none. A quick
-  // parameter rebuilds the last line only while it is still this line.
-  std::optional<std::string> lastWritten_;
+  // condition join left it; nothing when it has written none since the view
+  // was loaded. A quick parameter rebuilds the last line only while it is
+  // still this line.
+  std::optional<WrittenLine> lastWritten_;
 };
 
 // The open editor, while OpenAdvancedEditor runs it.

@@ -62,8 +62,9 @@ void TFrmEditZub::JoinOntoLastLine(std::string_view joinWord) {
   if (!joined) return;
   SetLastTemplate(joined->LastTemplate);
   ScrMemo1.ReplaceLine(count - 1, joined->Line);
-  // The joined line is this editor's: a quick parameter rebuilds it whole.
-  lastWritten_ = joined->Line;
+  // The joined line is this editor's: a quick parameter rebuilds it whole,
+  // and its template already holds the line's branch word.
+  lastWritten_ = WrittenLine{joined->Line, BranchState::Normal};
 }
 
 }  // namespace editor

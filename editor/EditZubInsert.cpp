@@ -48,6 +48,10 @@ void TFrmEditZub::InsertCommand(const std::string& tmpl) {
 }
 
 void TFrmEditZub::AppendStatement(const std::string& statement) {
+  AppendWithBranchWord(statement, CurrentBranchState());
+}
+
+void TFrmEditZub::AppendWithBranchWord(const std::string& statement, BranchState branchWord) {
   int32_t maxLabel = GetMaxLineNo();
   if (maxLabel < 0) {
     // Nothing written: the line this editor wrote last is no longer the one
@@ -56,15 +60,17 @@ void TFrmEditZub::AppendStatement(const std::string& statement) {
     ScrMemo1.SetFocus();
     return;
   }
-  AppendedLine line = BuildAppendedLine(statement, maxLabel, CurrentBranchState());
+  AppendedLine line = BuildAppendedLine(statement, maxLabel, branchWord);
   PrintScr(ScrMemo1, line.LabelColumn, LabelColor, line.Body,
            line.Comment ? CommentColor : StatementColor);
-  SetBranchState(line.StateAfter);
+  // A rebuild writes the branch word of its line's time, but a state the
+  // user chose since stays, as after any other append.
+  SetBranchState(StateAfterAppend(statement, CurrentBranchState()));
   // After a last line the user left unfinished the statement shares that
   // line; a rebuild would take the user's text with it, so none will follow.
   std::string written = ScrMemo1.Line(ScrMemo1.LineCount() - 1);
   if (written == line.LabelColumn + line.Body) {
-    lastWritten_ = std::move(written);
+    lastWritten_ = WrittenLine{std::move(written), branchWord};
   } else {
     lastWritten_.reset();
   }
@@ -96,7 +102,7 @@ void TFrmEditZub::RefreshLastStatement() {
       return;
     case RefreshPlan::Replace:
       ScrMemo1.DeleteLine(ScrMemo1.LineCount() - 1);
-      AppendStatement(plan.Statement);
+      AppendWithBranchWord(plan.Statement, plan.Branch);
       return;
   }
 }

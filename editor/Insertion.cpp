@@ -17,6 +17,10 @@ constexpr std::string_view kJump = "跳轉";
 constexpr std::string_view kThenWord = "那么";
 constexpr std::string_view kElseWord = "否則";
 
+// In the order ExpandPlaceholders replaces them.
+constexpr std::array<std::string_view, 6> kPlaceholders = {"%map%", "%maprem%", "%x%",
+                                                           "%y%",   "%item%",   "%npc%"};
+
 std::string& LastTemplateStore() {
   static std::string tmpl;
   return tmpl;
@@ -46,16 +50,12 @@ std::string ReplaceAll(std::string_view source, std::string_view find,
 }
 
 std::string ExpandPlaceholders(std::string_view tmpl, const PlaceholderValues& values) {
-  const std::array<std::pair<std::string_view, const std::string*>, 6> steps = {{
-      {"%map%", &values.Map},
-      {"%maprem%", &values.MapRem},
-      {"%x%", &values.X},
-      {"%y%", &values.Y},
-      {"%item%", &values.Item},
-      {"%npc%", &values.Npc},
-  }};
+  const std::array<const std::string*, kPlaceholders.size()> steps = {
+      &values.Map, &values.MapRem, &values.X, &values.Y, &values.Item, &values.Npc};
   std::string result(tmpl);
-  for (const auto& [placeholder, value] : steps) result = ReplaceAll(result, placeholder, *value);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    result = ReplaceAll(result, kPlaceholders[i], *steps[i]);
+  }
   return result;
 }
 
@@ -79,26 +79,34 @@ int64_t NextLineLabel(int32_t maxLabel) {
 AppendedLine BuildAppendedLine(std::string_view statement, int32_t maxLabel, BranchState state) {
   AppendedLine line;
   line.LabelColumn = LabelColumn(NextLineLabel(maxLabel));
-  line.StateAfter = state;
   if (base::StartsWith(statement, kCondition)) {
     line.Body = statement;
-    line.StateAfter = BranchState::Then;
   } else {
     if (state == BranchState::Then) line.Body = kThenWord;
     if (state == BranchState::Else) line.Body = kElseWord;
     line.Body += statement;
-    if (base::StartsWith(statement, kJump)) line.StateAfter = BranchState::Normal;
   }
+  line.StateAfter = StateAfterAppend(statement, state);
   line.Comment = IsBlankOrComment(line.Body);
   return line;
 }
 
+BranchState StateAfterAppend(std::string_view statement, BranchState state) {
+  if (base::StartsWith(statement, kCondition)) return BranchState::Then;
+  if (base::StartsWith(statement, kJump)) return BranchState::Normal;
+  return state;
+}
+
 RefreshPlan PlanRefresh(std::span<const std::string> lines, std::string_view lastTemplate,
-                        const std::optional<std::string>& lastWritten,
+                        const std::optional<WrittenLine>& lastWritten,
                         const PlaceholderValues& values) {
   RefreshPlan plan;
   if (lines.empty() || lastTemplate.empty()) return plan;
-  if (!lastWritten || lines.back() != *lastWritten) return plan;
+  if (!lastWritten || lines.back() != lastWritten->Text) return plan;
+  auto holds = [&](std::string_view placeholder) {
+    return base::FindBytes(lastTemplate, placeholder) != std::string_view::npos;
+  };
+  if (std::none_of(kPlaceholders.begin(), kPlaceholders.end(), holds)) return plan;
   LineLabelScan scan = ScanLineLabels(lines.first(lines.size() - 1));
   if (scan.BadLine) {
     plan.What = RefreshPlan::ReportBadLabel;
@@ -107,6 +115,7 @@ RefreshPlan PlanRefresh(std::span<const std::string> lines, std::string_view las
   }
   plan.What = RefreshPlan::Replace;
   plan.Statement = ExpandPlaceholders(lastTemplate, values);
+  plan.Branch = lastWritten->Branch;
   return plan;
 }
 

@@ -86,23 +86,37 @@ struct AppendedLine {
 // state; a jump ("跳轉" first) gets the branch word of the current state and
 // ends it; every other statement gets the branch word of the current state.
 AppendedLine BuildAppendedLine(std::string_view statement, int32_t maxLabel, BranchState state);
+// The state after appending `statement` in `state`, as BuildAppendedLine gives it.
+BranchState StateAfterAppend(std::string_view statement, BranchState state);
+
+// The view's last line as the editor's own last insertion, rebuild or
+// condition join wrote it, and the state whose branch word it was written
+// with (normal for a join: its template holds the line's own branch word).
+struct WrittenLine {
+  std::string Text;
+  BranchState Branch = BranchState::Normal;
+};
 
 // What a change of a quick parameter does to the script view.
 struct RefreshPlan {
   enum Action {
     Nothing,         // the view stays as it is
     ReportBadLabel,  // BadLine has a label that is no number; the view keeps its lines
-    Replace,         // delete the last line and append Statement
+    Replace,         // delete the last line and append Statement with Branch's word
   } What = Nothing;
   size_t BadLine = 0;
   std::string Statement;
+  BranchState Branch = BranchState::Normal;
 };
-// `lastWritten` is the last line as the editor's own last insertion, refresh
-// or condition join left it (nothing when this editor has written none). The
-// last line is rebuilt only while it is still exactly that line: a line the
-// user typed after it, or one that came with the script, is never replaced.
+// `lastWritten` is the line the editor wrote last (nothing when this editor
+// has written none, or the view was loaded since). The last line is rebuilt
+// only while it is still exactly that line: a line the user typed after it,
+// or one that came with the script, is never replaced. It keeps the branch
+// word it was written with, so a jump written in the then state stays
+// conditional. A template without placeholder is never rebuilt: nothing in
+// it would change but the label or the branch word.
 RefreshPlan PlanRefresh(std::span<const std::string> lines, std::string_view lastTemplate,
-                        const std::optional<std::string>& lastWritten,
+                        const std::optional<WrittenLine>& lastWritten,
                         const PlaceholderValues& values);
 
 }  // namespace editor

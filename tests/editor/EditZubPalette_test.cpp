@@ -399,12 +399,36 @@ TEST_F(EditorPalette, QuickParameterControls) {
   EXPECT_EQ(LastLine(), "20   走到地圖[雙擊選地圖]");
   EXPECT_EQ(e.ScrMemo1.LineCount(), 2);
 
-  // The prefix is the then/else state's at the time of the rebuild.
+  // The rebuild keeps the branch word the line was written with, and the
+  // state the user set since.
   Insert(e.DlgGrid, 1);
   e.chkif.SetChecked(true);
   e.edtname.SetItemIndex(3);
   e.edtname.Change();
-  EXPECT_EQ(LastLine(), "30   那么找到最近的" + e.edtname.Item(3));
+  EXPECT_EQ(LastLine(), "30   找到最近的" + e.edtname.Item(3));
+  EXPECT_TRUE(e.chkif.Checked());
+}
+
+// A jump appended in the then state stays conditional when a quick parameter
+// changes afterwards.
+TEST_F(EditorPalette, TheRebuildKeepsTheBranchWord) {
+  TFrmEditZub& e = *e_;
+  Insert(e.OtherGrid, 1);
+  Insert(e.ifGrid, 1);
+  Insert(e.ctrlGrid, 1);
+  e.cbItemName.SetItemIndex(1);
+  e.cbItemName.Change();
+  EXPECT_EQ(e.ScrMemo1.Lines(),
+            (Lines{"10   自動戰斗", "20   如果HP<=0%", "30   那么跳轉到第[]行"}));
+  EXPECT_TRUE(e.chknormal.Checked());
+
+  Insert(e.ifGrid, 1);
+  Insert(e.DlgGrid, 1);
+  e.chkelse.SetChecked(true);
+  e.edtname.SetItemIndex(0);
+  e.edtname.Change();
+  EXPECT_EQ(LastLine(), "50   那么找到最近的" + e.edtname.Item(0));
+  EXPECT_TRUE(e.chkelse.Checked());
 }
 
 TEST_F(EditorPalette, MapPickFromTheList) {

@@ -118,8 +118,8 @@ TEST(Refresh, RebuildsOnlyTheLineThisEditorWrote) {
   v.Map = "vmr_fld01";
   v.MapRem = "平原(0號地圖)";
   const std::string tmpl = "走到地圖坐標[%map%,0,0]%maprem%";
-  const std::string written = "20   走到地圖坐標[,0,0]";
-  const Lines view = {"10   自動戰斗", written};
+  const WrittenLine written{"20   走到地圖坐標[,0,0]", BranchState::Normal};
+  const Lines view = {"10   自動戰斗", written.Text};
 
   RefreshPlan plan = PlanRefresh(view, tmpl, written, v);
   EXPECT_EQ(plan.What, RefreshPlan::Replace);
@@ -129,14 +129,27 @@ TEST(Refresh, RebuildsOnlyTheLineThisEditorWrote) {
     std::string_view Name;
     Lines View;
     std::string Template;
-    std::optional<std::string> Written;
+    std::optional<WrittenLine> Written;
   };
   const Case untouched[] = {
       {"empty view", {}, tmpl, written},
       {"nothing inserted this run", view, "", written},
       {"nothing written by this editor", view, tmpl, std::nullopt},
-      {"a line typed after the insertion", {"10   自動戰斗", written, "自動揀物"}, tmpl, written},
-      {"the written line edited", {"10   自動戰斗", written + "x"}, tmpl, written},
+      {"a line typed after the insertion",
+       {"10   自動戰斗", written.Text, "自動揀物"},
+       tmpl,
+       written},
+      {"the written line edited", {"10   自動戰斗", written.Text + "x"}, tmpl, written},
+      // Rebuilt, it would be the same statement, only under a new label or
+      // branch word.
+      {"a template without placeholder",
+       {"10   如果HP<=0%", "20   那么跳轉到第[]行"},
+       "跳轉到第[]行",
+       WrittenLine{"20   那么跳轉到第[]行", BranchState::Then}},
+      {"a template with only a look-alike of a placeholder",
+       {"10   x%MAP%"},
+       "x%MAP%",
+       WrittenLine{"10   x%MAP%", BranchState::Normal}},
   };
   for (const Case& c : untouched) {
     EXPECT_EQ(PlanRefresh(c.View, c.Template, c.Written, v).What, RefreshPlan::Nothing) << c.Name;
@@ -144,9 +157,40 @@ TEST(Refresh, RebuildsOnlyTheLineThisEditorWrote) {
 
   // A bad label before the last line is reported; one in the last line itself
   // cannot be, since that line is the one written.
-  plan = PlanRefresh(Lines{"10   a", "2x b", "30   c", written}, tmpl, written, v);
+  plan = PlanRefresh(Lines{"10   a", "2x b", "30   c", written.Text}, tmpl, written, v);
   EXPECT_EQ(plan.What, RefreshPlan::ReportBadLabel);
   EXPECT_EQ(plan.BadLine, 1u);
+}
+
+// The rebuilt line gets the branch word its line was written with, whatever
+// the state is now; each placeholder alone makes a template rebuildable.
+TEST(Refresh, KeepsTheBranchWordTheLineWasWrittenWith) {
+  PlaceholderValues v;
+  v.Npc = "傳送師";
+  v.Item = "紅色藥水";
+  v.Map = "vmr_fld01";
+  v.MapRem = "平原(0號地圖)";
+  struct Case {
+    std::string Template;
+    BranchState Written;
+    std::string Statement;
+  };
+  const Case cases[] = {
+      {"找到最近的%npc%", BranchState::Then, "找到最近的傳送師"},
+      {"賣掉1個%item%", BranchState::Else, "賣掉1個紅色藥水"},
+      {"走到地圖[%map%]", BranchState::Normal, "走到地圖[vmr_fld01]"},
+      {"走到地圖[vmr]%maprem%", BranchState::Then, "走到地圖[vmr]平原(0號地圖)"},
+      {"找到NPC[](%x%,0)", BranchState::Else, "找到NPC[](0,0)"},
+      {"找到NPC[](0,%y%)", BranchState::Then, "找到NPC[](0,0)"},
+  };
+  for (const Case& c : cases) {
+    AppendedLine line = BuildAppendedLine(ExpandPlaceholders(c.Template, {}), 10, c.Written);
+    WrittenLine written{line.LabelColumn + line.Body, c.Written};
+    RefreshPlan plan = PlanRefresh(Lines{"10   a", written.Text}, c.Template, written, v);
+    ASSERT_EQ(plan.What, RefreshPlan::Replace) << c.Template;
+    EXPECT_EQ(plan.Statement, c.Statement);
+    EXPECT_EQ(plan.Branch, c.Written) << c.Template;
+  }
 }
 
 }  // namespace
