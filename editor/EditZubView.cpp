@@ -10,6 +10,9 @@
 namespace editor {
 
 void TFrmEditZub::LoadScriptLines(const std::vector<std::string>& lines) {
+  // The loaded lines are the user's, even one that reads like the line this
+  // editor wrote last: no quick parameter may rebuild it.
+  lastWritten_.reset();
   SplitScript split = SplitTriggerLines(lines);
   memotg.SetText(ScriptFileText(split.Triggers));
   ScrMemo1.SetText(ScriptFileText(split.View));

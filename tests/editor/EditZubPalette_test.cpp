@@ -431,6 +431,44 @@ TEST_F(EditorPalette, TheRebuildKeepsTheBranchWord) {
   EXPECT_TRUE(e.chkelse.Checked());
 }
 
+// A script loaded into the view, from a file or by the hand-over, is the
+// user's: its last line is never rebuilt, even where it reads exactly like
+// the line this editor wrote before.
+TEST_F(EditorPalette, ALoadedScriptsLastLineIsNeverRebuilt) {
+  TFrmEditZub& e = *e_;
+  const std::string written = "20   找到最近的" + e.edtname.Item(0);
+  const std::filesystem::path file = TempDir() / "same.zub";
+  std::ofstream(file, std::ios::binary)
+      << "10 自動戰斗\r\n20 找到最近的" << e.edtname.Item(0) << "\r\n";
+  struct Loader {
+    const char* Name;
+    std::function<void()> Load;
+  };
+  const Loader loaders[] = {
+      {"open",
+       [&] {
+         person_.fileDialogAnswers.push_back(Big5Path(file));
+         e.btnopenClick();
+       }},
+      {"hand-over",
+       [&] {
+         e.LoadScriptLines({"10   自動戰斗", written});
+       }},
+  };
+  for (const Loader& loader : loaders) {
+    Load({"10 自動戰斗"});
+    Insert(e.DlgGrid, 1);
+    e.edtname.SetItemIndex(0);
+    e.edtname.Change();
+    ASSERT_EQ(LastLine(), written) << loader.Name;
+    loader.Load();
+    ASSERT_EQ(e.ScrMemo1.Lines(), (Lines{"10   自動戰斗", written})) << loader.Name;
+    e.edtname.SetItemIndex(1);
+    e.edtname.Change();
+    EXPECT_EQ(e.ScrMemo1.Lines(), (Lines{"10   自動戰斗", written})) << loader.Name;
+  }
+}
+
 TEST_F(EditorPalette, MapPickFromTheList) {
   ui::FormPtr<TFrmLookMap> picker = ui::NewForm<TFrmLookMap>();
   TFrmEditZub& e = Load({"10 自動戰斗", "20 飛"});
