@@ -326,13 +326,20 @@ void FtpClient::ReceiveInto(net::Handle data, net::LocalFile& file,
   std::vector<char> block(kBlockSize);
   uint64_t deadline = Deadline();
   for (;;) {
+    size_t want = block.size();
+    if (SizeLimit >= 0) {
+      want = static_cast<size_t>(
+          std::min<int64_t>(static_cast<int64_t>(want), SizeLimit + 1 - received_));
+    }
     int error = 0;
-    long got = net::Recv(data, block.data(), block.size(), &error);
+    long got = net::Recv(data, block.data(), want, &error);
     if (got > 0) {
+      received_ += got;
+      if (OnData) OnData(block.data(), static_cast<size_t>(got));
+      if (SizeLimit >= 0 && received_ > SizeLimit) throw Error(kTooLarge);
       if (!file.Write(block.data(), static_cast<size_t>(got))) {
         throw Error(WithPath("Unable to write to %s", local));
       }
-      received_ += got;
       if (OnPacketRecvd) OnPacketRecvd();
       CheckAbort();
       // A fast transfer never waits; the window must still be served.

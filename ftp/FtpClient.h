@@ -47,6 +47,7 @@ inline constexpr const char* kHostNotFound = "Host not found";
 inline constexpr const char* kClosedByServer = "Connection closed by server";
 inline constexpr const char* kBusy = "Operation in progress";
 inline constexpr const char* kBadArgument = "Line break in command argument";
+inline constexpr const char* kTooLarge = "More data than the size limit";
 
 class FtpClient {
  public:
@@ -71,6 +72,16 @@ class FtpClient {
 
   // Called between the short waits of every operation.
   std::function<void()> Pump;
+
+  // The most bytes a retrieval may bring; negative for no limit. A server
+  // that sends more fills no drive: the retrieval reads one byte past the
+  // limit and no further, writes none of the block that brought it, and
+  // fails (with kTooLarge unless OnData raises an error of its own first).
+  int64_t SizeLimit = -1;
+  // Each block of data of a retrieval, in order, before it is written into
+  // the local file: the caller can measure what arrives as it arrives. An
+  // error it raises fails the retrieval, and that block is not written.
+  std::function<void(const char* data, size_t size)> OnData;
 
   // Notifications. A handler is bound with whatever it needs; none is passed
   // the client. An OnConnectionRequired handler that connects and sets

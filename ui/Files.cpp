@@ -70,7 +70,24 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
   }
 }
 
+// The rename below is durable once it returns, the data of the file it
+// moves is not: after a power cut the new name could stand for blocks that
+// never reached the disk. So the data goes to the disk first, and a file
+// whose data cannot be made to go there does not take the place.
+namespace {
+
+bool FlushToDisk(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  HandleCloser closer{h};
+  return FlushFileBuffers(h) != 0;
+}
+
+}  // namespace
+
 bool MoveIntoPlace(const std::string& finished, const std::string& target) {
+  const std::wstring wideFinished = base::Big5Path(finished).native();
   const std::wstring wideTarget = base::Big5Path(target).native();
   // A read-only target stays as it is, as it would when written in place;
   // Windows refuses to replace it and Wine would not, so ask first.
@@ -78,8 +95,9 @@ bool MoveIntoPlace(const std::string& finished, const std::string& target) {
   bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
                      !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
   // One rename; WRITE_THROUGH returns only once it is on disk.
-  return replaceable && MoveFileExW(base::Big5Path(finished).c_str(), wideTarget.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  return replaceable && FlushToDisk(wideFinished) &&
+         MoveFileExW(wideFinished.c_str(), wideTarget.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 bool FileExists(const std::string& fileName) {

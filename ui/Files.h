@@ -15,8 +15,11 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes);
 
 // Puts the complete file `finished` in the place of `target` in one step:
 // at every moment the target is its old content or the new one, never a mix.
-// An existing target is replaced unless it is read-only or a folder. False
-// when the target keeps what it held; `finished` then still exists.
+// An existing target is replaced unless it is read-only or a folder.
+// `finished` is flushed to the disk before it moves, so that a power cut
+// cannot leave the target's name on data that never got there. False when
+// the target keeps what it held (also when `finished` cannot be flushed);
+// `finished` then still exists.
 bool MoveIntoPlace(const std::string& finished, const std::string& target);
 
 bool FileExists(const std::string& fileName);

@@ -145,6 +145,20 @@ struct VerificationData {
   std::string lastError;
 };
 
+// The retrieval in progress as it arrives.
+struct Reception {
+  std::string remoteName;
+  uint64_t allowed = 0;
+  uint64_t size = 0;
+  // Why a byte past `allowed` fails the file.
+  std::string overReason;
+};
+
+Reception& Receiving() {
+  static Reception reception;
+  return reception;
+}
+
 VerificationData& Data() {
   static VerificationData data;
   return data;
@@ -208,6 +222,36 @@ void ClearVerificationData(std::string_view reason) {
 
 std::string ReceivingPath(const std::string& target) {
   return target + std::string(kReceivingSuffix);
+}
+
+uint64_t BeginReceiving(const std::string& remoteName, uint64_t cap) {
+  const VerificationData& data = Data();
+  Reception& reception = Receiving();
+  reception.remoteName = remoteName;
+  reception.size = 0;
+  const ManifestEntry* entry = data.manifest ? data.manifest->Find(remoteName) : nullptr;
+  if (entry && entry->size <= cap) {
+    reception.allowed = entry->size;
+    reception.overReason = "size more than " + std::to_string(entry->size) +
+                           " bytes, the manifest says " + std::to_string(entry->size);
+  } else if (cap != std::numeric_limits<uint64_t>::max()) {
+    reception.allowed = cap;
+    reception.overReason = "more than " + std::to_string(cap) +
+                           " bytes, the most a manifest or an update list may have";
+  } else {
+    reception.allowed = 0;
+    reception.overReason = data.manifest ? "not listed in the manifest" : data.missingReason;
+  }
+  return reception.allowed;
+}
+
+void Receive(const char*, size_t size) {
+  Reception& reception = Receiving();
+  reception.size += size;
+  if (reception.size > reception.allowed) {
+    Fail(reception.remoteName, reception.overReason);
+    throw DownloadCheckError(LastCheckError());
+  }
 }
 
 bool VerifyDownload(const std::string& remoteName, const std::string& receivedPath) {

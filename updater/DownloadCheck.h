@@ -10,6 +10,8 @@
 // page 950 only at the file-system calls.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +52,22 @@ void ClearVerificationData(std::string_view reason = "no signed manifest");
 // The receiving file of a target: the same folder, the target's name with a
 // suffix that no product file carries. The same target gives the same path.
 std::string ReceivingPath(const std::string& target);
+
+// The most bytes the manifest and the update list may have, whatever the
+// manifest says: a server cannot make the run read more.
+inline constexpr uint64_t kListCap = 4 * 1024 * 1024;
+
+// Starts the measure of a retrieval of `remoteName`, fed by Receive as its
+// bytes arrive, and returns the most bytes it may bring: the manifest's size
+// for it, at most `cap`; without a manifest entry, `cap`, or 0 when there is
+// none (its first byte then fails with the check's reason).
+uint64_t BeginReceiving(const std::string& remoteName,
+                        uint64_t cap = std::numeric_limits<uint64_t>::max());
+
+// Takes the next bytes of the retrieval that BeginReceiving started. Raises
+// DownloadCheckError once more bytes than it may bring have arrived: the
+// size reason, the cap's, or why the file cannot pass at all.
+void Receive(const char* data, size_t size);
 
 // True when the received file matches the manifest's size and SHA-256 digest
 // for `remoteName`. On false, LastCheckError() says why.

@@ -96,6 +96,7 @@ TFrmMain::TFrmMain(std::string programFolder)
   NMFTP1.OnConnectionFailed = [this] { NMFTP1ConnectionFailed(); };
   NMFTP1.OnDisconnect = [this] { NMFTP1Disconnect(); };
   NMFTP1.OnConnectionRequired = [this](bool& handled) { NMFTP1ConnectionRequired(handled); };
+  NMFTP1.OnData = [](const char* data, size_t size) { Receive(data, size); };
   NMFTP1.OnPacketRecvd = [this] { NMFTP1PacketRecvd(); };
   NMFTP1.OnSuccess = [this](ftp::TCmdType type) { NMFTP1Success(type); };
   NMFTP1.OnFailure = [this](bool& handled, ftp::TCmdType type) { NMFTP1Failure(handled, type); };
@@ -234,11 +235,11 @@ void TFrmMain::FetchUpdateList() {
   ClearVerificationData();
   phase_ = ListPhase::Manifest;
   DiscardDownload(ManifestTarget());
-  Retrieve(Category + std::string(kManifestName), ReceivingPath(ManifestTarget()));
+  Retrieve(Category + std::string(kManifestName), ReceivingPath(ManifestTarget()), kListCap);
   if (closed_) return;
   phase_ = ListPhase::List;
   DiscardDownload(ListTarget());
-  Retrieve(Category + std::string(kUpdateListFileName), ReceivingPath(ListTarget()));
+  Retrieve(Category + std::string(kUpdateListFileName), ReceivingPath(ListTarget()), kListCap);
 }
 
 void TFrmMain::DownloadCurrentFile() {
@@ -249,7 +250,10 @@ void TFrmMain::DownloadCurrentFile() {
   Retrieve(RemoteFileName(Category, path), ReceivingPath(path));
 }
 
-void TFrmMain::Retrieve(const std::string& remote, const std::string& receiving) {
+void TFrmMain::Retrieve(const std::string& remote, const std::string& receiving, uint64_t cap) {
+  // Nothing is written past the size the manifest allows, whatever the
+  // server sends.
+  NMFTP1.SizeLimit = static_cast<int64_t>(BeginReceiving(remote, cap));
   retrieving_ = true;
   try {
     NMFTP1.Retrieve(remote, Big5Path(receiving));

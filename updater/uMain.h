@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,9 @@ class TFrmMain : public ui::Form {
   void ReadSetup();
   void Connect();
   void FetchUpdateList();
-  void Retrieve(const std::string& remote, const std::string& receiving);
+  // `cap`: the most bytes the file may have, whatever the manifest says.
+  void Retrieve(const std::string& remote, const std::string& receiving,
+                uint64_t cap = std::numeric_limits<uint64_t>::max());
   void LoadManifest();
   void ListArrived();
   void FileArrived();

@@ -16,6 +16,9 @@ fetching the same files in one invocation over one connection in active mode.
 Printed: medians of files per second (small) and MB per second (large) of
 both, their ratio pair by pair, and the run with nothing newer (Wine's start,
 log-in, manifest and list, the close), which is the fixed part of every run.
+Beside the whole-process figures of Update.exe stand its net ones: the median
+run less the fixed part's median, per small file and as MB per second of the
+large file, which is what the files themselves cost.
 Under Wine without a window manager (a bare X server) the hide of the closing
 window alone waits about two seconds of that part.
 """
@@ -153,8 +156,8 @@ def main():
         fixed = []
         for _ in range(args.rounds):
             fixed.append(run_update(product(work, build, public_key, port, "none"), build, False))
-        print("nothing newer (start, log-in, manifest, list, close): %.2f s" %
-              statistics.median(fixed))
+        fixed_s = statistics.median(fixed)
+        print("nothing newer (start, log-in, manifest, list, close): %.2f s" % fixed_s)
 
         mb = float(1 << 20)
         for label, category, files in (("small", "small", small), ("large", "large", large)):
@@ -173,8 +176,15 @@ def main():
                 unit = "MB/s"
             print("%s: %d files, %.1f MB, %d rounds, whole processes, medians" %
                   (label, len(files), total / mb, args.rounds))
-            print("  Update.exe: %8.1f %s  (%.2f s)" % (rate(statistics.median(ours)), unit,
-                                                       statistics.median(ours)))
+            whole = statistics.median(ours)
+            print("  Update.exe: %8.1f %s  (%.2f s)" % (rate(whole), unit, whole))
+            net = whole - fixed_s
+            if label == "small":
+                print("  Update.exe net of the fixed part: %.2f ms per file  (%.2f s)" %
+                      (net * 1000 / len(files), net))
+            elif net > 0:
+                print("  Update.exe net of the fixed part: %8.1f MB/s  (%.2f s)" %
+                      (total / mb / net, net))
             print("  curl:       %8.1f %s  (%.2f s)" % (rate(statistics.median(curls)), unit,
                                                        statistics.median(curls)))
             ratios = [c / o for o, c in zip(ours, curls)]

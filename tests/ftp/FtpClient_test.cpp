@@ -473,6 +473,48 @@ TEST_F(FtpClientTest, ChainedRetrievalsReportAFailureOnce) {
   EXPECT_EQ(next, 3u);
 }
 
+// A server that sends more than the caller allows fills no drive: the
+// retrieval reads one byte past the limit and stops there, the data seen
+// by OnData is what arrived, in order, and an error OnData raises is the
+// one reported. The connection stays usable.
+TEST_F(FtpClientTest, SizeLimitEndsTheRetrievalAtTheFirstByteOver) {
+  const std::string overLimit = "over the caller's limit";
+  struct Case {
+    int64_t limit;
+    bool dataRaises;
+    std::string error;
+  } cases[] = {
+      {-1, false, ""},
+      {12640, false, ""},
+      {12639, false, ftp::kTooLarge},
+      {0, false, ftp::kTooLarge},
+      {5000, true, overLimit},
+  };
+  ConnectOk();
+  for (const Case& c : cases) {
+    const std::string what = "limit " + std::to_string(c.limit);
+    std::string seen;
+    client_.SizeLimit = c.limit;
+    client_.OnData = [&](const char* data, size_t size) {
+      seen.append(data, size);
+      if (c.dataRaises && static_cast<int64_t>(seen.size()) > c.limit) throw ftp::Error(overLimit);
+    };
+    const fs::path local = dir_ / "small.bin";
+    EXPECT_EQ(RetrieveError("small.bin", local), c.error) << what;
+    if (c.error.empty()) {
+      EXPECT_TRUE(HoldsPattern(local, 12640)) << what;
+      EXPECT_EQ(seen.size(), 12640u) << what;
+    } else {
+      EXPECT_FALSE(fs::exists(local)) << what;
+      EXPECT_EQ(client_.ReceivedCount(), c.limit + 1) << what;
+      EXPECT_EQ(seen.size(), static_cast<size_t>(c.limit + 1)) << what;
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_EQ(seen[i], static_cast<char>(i % 251)) << what << ": byte " << i;
+    }
+  }
+}
+
 TEST_F(FtpClientTest, DataConnectionFromAnotherAddressIsRefused) {
   UseServer("FOREIGN");
   ConnectOk();

@@ -245,6 +245,29 @@ TEST_F(FilesTest, AFailedReplaceKeepsTheOldFile) {
   EXPECT_FALSE(ui::FileExists(leftover));
 }
 
+// The data of a finished file reaches the disk before its name takes the
+// target's place: one that cannot be opened to flush it (held open by a
+// reader that lets it be renamed, not written) stays where it is.
+TEST_F(FilesTest, AFileThatCannotBeFlushedDoesNotTakeThePlace) {
+  std::string target = File("目標.dat");
+  std::string finished = File("目標.dat.~new");
+  ui::WriteFileBytes(target, "old");
+  ui::WriteFileBytes(finished, "new");
+
+  HANDLE held =
+      CreateFileW(ui::Widen(finished).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(ui::MoveIntoPlace(finished, target));
+  CloseHandle(held);
+  EXPECT_EQ(ui::ReadFileBytes(target), "old");
+  EXPECT_TRUE(ui::FileExists(finished));
+
+  EXPECT_TRUE(ui::MoveIntoPlace(finished, target));
+  EXPECT_EQ(ui::ReadFileBytes(target), "new");
+  EXPECT_FALSE(ui::FileExists(finished));
+}
+
 TEST(Files, ProgramFolderEndsInABackslash) {
   std::string dir = ui::ProgramFolder();
   ASSERT_FALSE(dir.empty());

@@ -102,6 +102,39 @@ TEST_F(ServerFaultsTest, FilesInFoldersUpdateFromPyftpdlibAndVsftpd) {
   }
 }
 
+// A server that sends 64 MB more than the manifest allows fills no drive:
+// the run reads one byte past the size the manifest gives (the manifest
+// itself, one past its cap) and stops there, the file fails with its size
+// reason, and nothing of it stays.
+TEST_F(ServerFaultsTest, AnInflatingServerIsStoppedAtTheFirstByteOverTheLimit) {
+  struct Case {
+    const char* category;
+    bool listReady;
+    int64_t received;
+    std::string status;
+  } cases[] = {
+      {"two/", true, 101,
+       "Download check failed for two/a.dat: size more than 100 bytes, the manifest says 100"},
+      {"none/", false, 4 * 1024 * 1024 + 1,
+       "Download check failed for none/update.manifest: more than 4194304 bytes, the most a "
+       "manifest or an update list may have"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "update.ini");
+    Write(dir_ / "a.dat", "old a.dat");
+    recorder_.boxes.clear();
+    form_.reset();
+    TFrmMain& form = RunAll(EnvInt("ZUB_FTP_PORT_INFLATE"), c.category, 20000);
+    EXPECT_EQ(form.ListReady, c.listReady) << c.category;
+    EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.category;
+    EXPECT_EQ(form.NMFTP1.ReceivedCount(), c.received) << c.category;
+    EXPECT_TRUE(FailureBoxAfter(c.status)) << c.category;
+    EXPECT_FALSE(VersionRecorded()) << c.category;
+    EXPECT_EQ(Read(dir_ / "a.dat"), "old a.dat") << c.category;
+    ExpectNoReceivingFiles();
+  }
+}
+
 // How a run against a misbehaving server must end.
 enum class End {
   Installed,   // every file in place, the version recorded

@@ -150,9 +150,38 @@ class SwapHandler(ftp_server.Handler):
         return ftp_server.Handler.ftp_RETR(self, file)
 
 
+class InflatingProducer(object):
+    """The file, then 64 MB more than it holds."""
+
+    def __init__(self, fd):
+        self.fd, self.extra = fd, 64 << 20
+
+    def more(self):
+        data = self.fd.read(65536)
+        if data:
+            return data
+        if self.extra > 0:
+            self.extra -= 65536
+            return b"\xAA" * 65536
+        return b""
+
+
+class InflateHandler(ftp_server.Handler):
+    """Sends every file with 64 MB too many, the manifest and the list of
+    the release "two" alone as they are."""
+    use_sendfile = False
+
+    def serve(self, file):
+        if is_list(file) and "/two/" in file.replace(os.sep, "/"):
+            return ftp_server.Handler.serve(self, file)
+        fd = open(file, "rb")
+        self.push_dtp_data(InflatingProducer(fd), isproducer=True, file=fd, cmd="RETR")
+
+
 HANDLERS = [("NORMAL", ftp_server.Handler), ("CUT", CutFilesHandler), ("FLAKY", FlakyHandler),
             ("DROP", DropHandler), ("MULTI500", ftp_server.Multi500Handler),
-            ("NOSIZE", ftp_server.NoSizeHandler), ("SWAP", SwapHandler)]
+            ("NOSIZE", ftp_server.NoSizeHandler), ("SWAP", SwapHandler),
+            ("INFLATE", InflateHandler)]
 
 
 def main():
