@@ -7,10 +7,15 @@
 #   UPDATE_KEY=update-key.pem UPDATE_SERVER=ftp.example.com UPDATE_PORT=21 \
 #   UPDATE_CATEGORY=Tavrin scripts/dist.sh
 # Without UPDATE_KEY a note stands where the key belongs: an updater without
-# the key accepts no file (docs/publishing.md).
+# the key accepts no file (docs/publishing.md). A file that is not a PEM public
+# key (the private key given by mistake) stops it before anything is copied.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
+# The key first: a wrong one stops the run before anything is built or copied.
+if [ -n "${UPDATE_KEY:-}" ]; then
+  bash scripts/check-update-key.sh "$UPDATE_KEY"
+fi
 bash scripts/setup.sh
 
 cmake --preset win32 >/dev/null
