@@ -149,7 +149,7 @@ TEST_F(DownloadCheck, AnAlteredFileFailsAndTheTargetStaysAsItWas) {
       {"extended", good + "x", prefix + "size 256004 bytes, the manifest says 256003"},
       {"changed", changed, prefix + "SHA-256 digest differs from the manifest"},
       {"another served file", Served("update.ini"),
-       prefix + "size 39 bytes, the manifest says 256003"},
+       prefix + "size 69 bytes, the manifest says 256003"},
   };
   const std::string target = Scratch("main.dat");
   for (const std::optional<std::string>& old :

@@ -196,7 +196,7 @@ TEST(PublishedManifest, ListsEveryServedFileUnderTheCategory) {
     uint64_t size;
   };
   const Case cases[] = {
-      {"update.ini", 39}, {"main.dat", 256003},    {"Script\\a.zub", 11},
+      {"update.ini", 69}, {"main.dat", 256003},    {"Script\\a.zub", 11},
       {"empty.dat", 0},   {"地圖\\許功蓋.dat", 9},
   };
   for (const Case& c : cases) {

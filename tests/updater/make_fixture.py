@@ -42,7 +42,8 @@ def main():
                               os.path.join(keys, name + ".pub.pem")], check=True)
 
     write(os.path.join(served, "update.ini"),
-          "[1.1]\r\nmain.dat=主程式\r\nScript\\a.zub=\r\n".encode("big5"))
+          "[1.1]\r\nmain.dat=主程式\r\nScript\\a.zub=\r\nempty.dat=\r\n".encode("big5") +
+          BIG5_FOLDER + b"\\" + BIG5_FILE + b"=\r\n")
     # Every byte value, and more than one read block of the checker.
     write(os.path.join(served, "main.dat"), bytes(range(256)) * 1000 + b"end")
     write(os.path.join(served, "Script", "a.zub"), "10 說話 1\r\n".encode("big5"))

@@ -8,14 +8,16 @@
 
   zubpublish.py sign --key PRIVATE_KEY --category PREFIX [--output FILE] FOLDER
       Writes the signed manifest of FOLDER, the folder of update files as the
-      FTP server serves them below the category: every file, update.ini
-      included, is listed under PREFIX followed by its path below FOLDER with
-      "/" between folder names, the name the updater asks the server for.
-      The manifest goes to FOLDER/update.manifest unless --output says
-      otherwise.
+      FTP server serves them below the category: update.ini at its top and
+      each file its keys name. update.ini and every key are listed under
+      PREFIX followed by the key with "/" between folder names, in Big5: the
+      name the updater asks the server for. The manifest goes to
+      FOLDER/update.manifest unless --output says otherwise.
 
-File names are taken as the bytes they are on disk: the updater asks for
-Big5 names, so the server's files must carry Big5 names too. See
+A key's file may be named on disk in Big5 bytes or in UTF-8 (as Windows and
+most Linux systems name files); either way it is signed under its Big5 name.
+A key without its file, or whose file's name differs in letter case, stops
+the tool; files that no key names are left out and listed. See
 docs/publishing.md for the whole procedure and the manifest's layout.
 """
 
@@ -68,27 +70,192 @@ def file_digest(path):
     return digest.hexdigest().encode("ascii"), size
 
 
-def manifest_lines(folder, category, output):
-    lines = []
+# The updater's text is Big5 as Windows' code page 950 has it.
+BIG5 = "cp950"
+UPDATE_LIST = b"update.ini"
+# What the updater's ini reader trims around names: C white space and Ctrl+Z.
+INI_BLANKS = b" \t\n\v\f\r\x1a"
+
+
+def big5_chars(text):
+    """Big5 bytes cut into characters as the updater cuts them: a lead byte
+    and a trail byte are one character, so a trail byte 0x5C (as in 許 or 功)
+    is no backslash and a trail byte "A" no letter."""
+    at = 0
+    while at < len(text):
+        size = 2 if (at + 1 < len(text) and 0x81 <= text[at] <= 0xFE and
+                     (0x40 <= text[at + 1] <= 0x7E or 0xA1 <= text[at + 1] <= 0xFE)) else 1
+        yield text[at:at + size]
+        at += size
+
+
+def fold_case(text):
+    """Big5 text with its ASCII letters made small, as the updater compares
+    names."""
+    return b"".join(c.lower() if len(c) == 1 else c for c in big5_chars(text))
+
+
+def update_list_keys(data):
+    """The keys of an update list (Big5 bytes) as the updater reads them: in
+    file order, every section's once. A section named twice is read as its
+    first; a line without "=" and a name starting with ";" are no keys, and an
+    empty name ends its section's keys."""
+    sections = []
+    for line in data.replace(b"\r\n", b"\n").replace(b"\r", b"\n").split(b"\n"):
+        line = line.strip(INI_BLANKS)
+        if not line:
+            continue
+        if line.startswith(b"["):
+            close, at = None, 0
+            for char in big5_chars(line):
+                if char == b"]" and at > 0:
+                    close = at
+                at += len(char)
+            if close is not None:
+                name = line[1:close].split(b"\0")[0].strip(INI_BLANKS)
+                sections.append((name, []))
+                continue
+        if sections and b"=" in line:
+            sections[-1][1].append(line.split(b"=", 1)[0].split(b"\0")[0].strip(INI_BLANKS))
+    keys = []
+    for name, _ in sections:
+        if not name:
+            continue
+        first = next(k for n, k in sections if fold_case(n) == fold_case(name))
+        for key in first:
+            if not key:
+                break
+            if not key.startswith(b";") and key not in keys:
+                keys.append(key)
+    return keys
+
+
+def remote_key(key):
+    """The key as the updater asks the server for it: "/" for every backslash
+    that is a character of its own."""
+    return b"".join(b"/" if c == b"\\" else c for c in big5_chars(key))
+
+
+def big5_readings(name):
+    """The Big5 names a name on disk can stand for: its bytes as they are,
+    and, when they are UTF-8 of text Big5 can carry, that text in Big5.
+    (Windows hands bytes names to Python in UTF-8.)"""
+    readings = {name}
+    try:
+        readings.add(name.decode("utf-8").encode(BIG5))
+    except UnicodeError:
+        pass
+    return readings
+
+
+def shown(name, codecs=("utf-8", BIG5)):
+    """A name for a message: decoded as the first codec that can."""
+    for codec in codecs:
+        try:
+            return name.decode(codec)
+        except UnicodeError:
+            pass
+    return name.decode("ascii", errors="backslashreplace")
+
+
+def shown_path(parts):
+    return "/".join(shown(part) for part in parts)
+
+
+def big5_category(category):
+    """The category in Big5: typed text, or the bytes of a name that the
+    command line could not decode."""
+    try:
+        return category.encode(BIG5)
+    except UnicodeError:
+        return os.fsencode(category)
+
+
+def folder_files(folder, output):
+    """Every file below FOLDER but the manifest, as tuples of its path's
+    parts, in a fixed order: each folder's files sorted, then its folders."""
+    files = []
     root = os.fsencode(folder)
     skip = os.path.realpath(os.fsencode(output))
-    for directory, subdirs, files in os.walk(root):
+    for directory, subdirs, names in os.walk(root):
         subdirs.sort()
-        for name in sorted(files):
+        relative = os.path.relpath(directory, root)
+        prefix = () if relative == b"." else tuple(relative.split(os.sep.encode()))
+        for name in sorted(names):
             path = os.path.join(directory, name)
-            if os.path.realpath(path) == skip:
-                continue
-            relative = os.path.relpath(path, root)
-            if relative == MANIFEST_NAME:
-                fail("FOLDER holds a file named update.manifest, the manifest's own name")
-            # The updater asks for "/" between folder names, whatever the
-            # update list's keys use. Only a separator of this system is
-            # converted: on POSIX a 0x5C byte is part of a (Big5) name.
-            key = relative.replace(os.sep.encode(), b"/")
-            remote = category + key
+            if os.path.realpath(path) != skip:
+                files.append((prefix + (name,), path))
+    return files
+
+
+def index_by(files, key):
+    """The files under every combination of their parts' readings, made
+    comparable by `key`."""
+    index = {}
+    for parts, path in files:
+        combinations = [()]
+        for part in parts:
+            readings = {key(r) for r in big5_readings(part)}
+            combinations = [c + (r,) for c in combinations for r in readings]
+        for combination in combinations:
+            index.setdefault(combination, []).append((parts, path))
+    return index
+
+
+def find_keys(keys, files):
+    """Each key's file: a dict from key to (parts, path), and the problems
+    that leave a key without one."""
+    exact = index_by(files, lambda r: r)
+    folded = index_by(files, fold_case)
+    found, problems = {}, []
+    for key in keys:
+        wanted = tuple(remote_key(key).split(b"/"))
+        matches = exact.get(wanted, [])
+        if len(matches) == 1:
+            found[key] = matches[0]
+        elif matches:
+            problems.append("%s: more than one file answers to it: %s" % (
+                shown(key, (BIG5,)), ", ".join(shown_path(p) for p, _ in matches)))
+        else:
+            near = folded.get(tuple(fold_case(w) for w in wanted), [])
+            if near:
+                problems.append("%s: no file of that name; %s differs in letter case, and the "
+                                "server is asked for the name as listed" %
+                                (shown(key, (BIG5,)), shown_path(near[0][0])))
+            else:
+                problems.append("%s: no file of that name" % shown(key, (BIG5,)))
+    return found, problems
+
+
+def manifest_lines(folder, category, output):
+    files = folder_files(folder, output)
+    found, problems = find_keys([UPDATE_LIST], files)
+    if problems:
+        fail("FOLDER holds no update list: " + problems[0])
+    with open(found[UPDATE_LIST][1], "rb") as f:
+        keys = update_list_keys(f.read())
+    listed, problems = find_keys([k for k in keys if k != UPDATE_LIST], files)
+    listed[UPDATE_LIST] = found[UPDATE_LIST]
+    for key in listed:
+        if remote_key(key) == MANIFEST_NAME:
+            problems.append("%s: the manifest's own name" % shown(key, (BIG5,)))
+    if problems:
+        fail("the update list's keys are not all in FOLDER:\n  " + "\n  ".join(problems))
+
+    signed = {}
+    for key, (parts, _) in listed.items():
+        signed.setdefault(parts, []).append(key)
+    lines = []
+    for parts, path in files:
+        if parts not in signed:
+            sys.stderr.write("zubpublish: not in the update list, left out of the manifest: %s\n" %
+                             shown_path(parts))
+            continue
+        digest, size = file_digest(path)
+        for key in signed[parts]:
+            remote = category + remote_key(key)
             if b"\n" in remote or b"\r" in remote:
-                fail("a file name holds a line break: %r" % remote)
-            digest, size = file_digest(path)
+                fail("a name holds a line break: %r" % remote)
             lines.append(digest + b" " + str(size).encode("ascii") + b" " + remote + b"\n")
     return lines
 
@@ -98,7 +265,7 @@ def sign(key_path, category, folder, output):
         fail(folder + " is not a folder")
     if output is None:
         output = os.path.join(folder, os.fsdecode(MANIFEST_NAME))
-    body = HEADER + b"".join(manifest_lines(folder, os.fsencode(category), output))
+    body = HEADER + b"".join(manifest_lines(folder, big5_category(category), output))
     signature = openssl(["dgst", "-sha256", "-sign", key_path], body)
     if len(signature) * 8 < KEY_BITS:
         fail("the key has fewer than %d bits; the updater refuses it" % KEY_BITS)

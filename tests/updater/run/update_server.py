@@ -52,7 +52,7 @@ def release(root, category, update_ini, files, key="good", folder=None):
 
 def build(root):
     full = {b"a.dat": pattern(12640, 1), BIG5_FOLDER + b"/" + BIG5_FILE: pattern(300000, 2),
-            b"empty.dat": b""}
+            b"empty.dat": b"", b"old.dat": pattern(50, 10)}
     full_ini = ("[1.0]\r\nold.dat=舊的\r\n"
                 "[1.1]\r\na.dat=第一個\r\n資料\\許功.dat=\r\nempty.dat= 空的\r\n")
     release(root, "full", full_ini, full)
