@@ -19,6 +19,11 @@ inline constexpr std::string_view kConnectingText = "正在連接升級站點！
 inline constexpr std::string_view kServerGoneText = "更新服務器已經斷開，不能升級！";
 inline constexpr std::string_view kAlreadyConnectedText = "升級服務器已經連接！";
 
+// Why every check fails after "連接" fetched a manifest other than the one
+// the update list was read under.
+inline constexpr std::string_view kOtherManifestReason =
+    "manifest differs from the one the update list was read under";
+
 // The three progress texts start with these twelve blanks.
 inline constexpr std::string_view kProgressIndent = "            ";
 

@@ -20,8 +20,6 @@ namespace {
 constexpr ui::Color kListBorder = 11391447;
 constexpr ui::Color kGaugeBorder = 8623776;
 constexpr ui::Color kGaugeAdvBorder = 0;
-constexpr std::string_view kOtherManifestReason =
-    "manifest differs from the one the update list was read under";
 
 // The folder part of a listed path: up to and including its last backslash
 // that is a character of its own (a Big5 second byte 0x5C is none).

@@ -5,7 +5,13 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <vector>
+
+#include "tests/common/SampleFolder.h"
+#include "updater/RunTexts.h"
 
 namespace {
 
@@ -336,6 +342,95 @@ TEST_F(DownloadCheck, Big5NamesBecomeTheRightWidePaths) {
             "Download check failed for files/地圖/許功蓋.dat: size 10 bytes, the manifest says 9");
   EXPECT_FALSE(Exists(missing));
   EXPECT_FALSE(Exists(ReceivingPath(missing)));
+}
+
+// The first column of the publisher's guide's table of reasons
+// (docs/publishing.md, "What the user sees when a file fails").
+std::vector<std::string> GuideReasons() {
+  std::ifstream guide(SourceTree() / "docs" / "publishing.md");
+  std::vector<std::string> reasons;
+  bool inSection = false;
+  for (std::string line; std::getline(guide, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## What the user sees when a file fails";
+    if (inSection && line.rfind("| `", 0) == 0) {
+      reasons.push_back(line.substr(3, line.find('`', 3) - 3));
+    }
+  }
+  return reasons;
+}
+
+// True when `text` is `pattern` with each "<...>" of it standing for some text.
+bool MatchesReason(std::string_view pattern, std::string_view text) {
+  const size_t open = pattern.find('<');
+  if (open == std::string_view::npos) return pattern == text;
+  if (text.substr(0, open) != pattern.substr(0, open)) return false;
+  const std::string_view rest = pattern.substr(pattern.find('>', open) + 1);
+  for (size_t at = open + 1; at <= text.size(); ++at) {
+    if (MatchesReason(rest, text.substr(at))) return true;
+  }
+  return false;
+}
+
+// Every reason a check gives is a row of the guide's table, and every row is
+// a reason the check gives.
+TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
+  const std::vector<std::string> rows = GuideReasons();
+  ASSERT_FALSE(rows.empty());
+  const std::string manifest = ManifestFile();
+  const std::string good = Served("main.dat");
+  std::string changed = good;
+  changed[0] ^= 0x01;
+  const std::string bigKey = Scratch("big.pem");
+  WriteAll(bigKey, std::string(100000, 'k'));
+  const std::string garbageKey = Scratch("garbage.pem");
+  WriteAll(garbageKey, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n");
+
+  struct Case {
+    const char* what;
+    std::string manifest;
+    std::string key;
+    const char* remote;
+    std::optional<std::string> received;  // none: nothing arrived
+    std::string_view clearedWith = {};    // the run's reason for dropping the manifest
+  };
+  const Case cases[] = {
+      {"no key file", manifest, Scratch("missing.pem"), "files/main.dat", good},
+      {"a key file far too large", manifest, bigKey, "files/main.dat", good},
+      {"a key that is none", manifest, garbageKey, "files/main.dat", good},
+      {"signed with another key", *ReadAll(kFixture + "other.manifest"), kGoodKey, "files/main.dat",
+       good},
+      {"unsigned", manifest.substr(0, manifest.find("signature ")), kGoodKey, "files/main.dat",
+       good},
+      {"not listed", manifest, kGoodKey, "files/unlisted.dat", good},
+      {"cut off", manifest, kGoodKey, "files/main.dat", good.substr(0, 10)},
+      {"changed", manifest, kGoodKey, "files/main.dat", changed},
+      {"nothing arrived", manifest, kGoodKey, "files/main.dat", std::nullopt},
+      {"another manifest after 連接", manifest, kGoodKey, "files/main.dat", good,
+       updater::kOtherManifestReason},
+  };
+  const std::string target = Scratch("main.dat");
+  std::set<std::string> shown;
+  for (const Case& c : cases) {
+    LoadVerificationData(c.manifest, c.key);
+    if (!c.clearedWith.empty()) updater::ClearVerificationData(c.clearedWith);
+    DeleteFileW(Wide(ReceivingPath(target)).c_str());
+    if (c.received) WriteAll(ReceivingPath(target), *c.received);
+    EXPECT_FALSE(updater::VerifyDownload(c.remote, ReceivingPath(target))) << c.what;
+    const std::string prefix = std::string("Download check failed for ") + c.remote + ": ";
+    const std::string& message = updater::LastCheckError();
+    ASSERT_EQ(message.substr(0, prefix.size()), prefix) << c.what;
+    const std::string reason = message.substr(prefix.size());
+    std::vector<std::string> matching;
+    for (const std::string& row : rows) {
+      if (MatchesReason(row, reason)) matching.push_back(row);
+    }
+    ASSERT_EQ(matching.size(), 1u) << c.what << ": " << reason;
+    shown.insert(matching.front());
+  }
+  // CNG failing to hash is the one reason no test can bring about.
+  std::set<std::string> neverShown(rows.begin(), rows.end());
+  for (const std::string& row : shown) neverShown.erase(row);
+  EXPECT_EQ(neverShown, std::set<std::string>{"SHA-256 digest could not be computed"});
 }
 
 }  // namespace
