@@ -9,6 +9,7 @@
 #include "editor/NpcList.h"
 #include "editor/ScriptView.h"
 #include "editor/TurnZub.h"
+#include "editor/WizardLines.h"
 #include "ui/Application.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
@@ -174,7 +175,7 @@ void TFrmMain::btnsaveClick() {
   btnsave.Hide();
   ui::App().ProcessMessages();
   btnsave.Show();
-  SaveName = lblmaprem.Caption() + ".zub";
+  SaveName = ProposedSaveName(lblmaprem.Caption());
   SaveDialog1.SetFileName(SaveName);
   if (SaveDialog1.Execute()) ui::WriteFileBytes(SaveDialog1.FileName(), edtPrg.Text());
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/Big5Text.h"
+#include "base/Big5Wide.h"
 #include "editor/FormText.h"
 #include "editor/NpcList.h"
 
@@ -94,6 +95,22 @@ int32_t ServiceOptionNumber(std::string_view service, int32_t chosenNumber) {
 
 std::string MapCaption(std::string_view pickedMapName, int32_t pickedNo) {
   return std::string(pickedMapName) + "(" + std::to_string(pickedNo) + "號地圖)";
+}
+
+std::string ProposedSaveName(std::string_view mapCaption) {
+  constexpr std::u16string_view kNotInFileNames = u"\\/:*?\"<>|";
+  std::u16string name = base::Big5ToUtf16(mapCaption);
+  std::u16string kept;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char16_t c = name[i];
+    if (c == base::kReservedHigh && i + 1 < name.size() && name[i + 1] >= base::kReservedLowBase) {
+      ++i;  // a byte that is no character
+      continue;
+    }
+    if (c < 0x20 || kNotInFileNames.find(c) != std::u16string_view::npos) continue;
+    kept.push_back(c);
+  }
+  return base::Utf16ToBig5(kept) + ".zub";
 }
 
 std::string ReturnLine(int32_t mapIndex) {

@@ -77,6 +77,12 @@ int32_t ServiceOptionNumber(std::string_view service, int32_t chosenNumber);
 // "<name>(<no>號地圖)": the caption of a picked map.
 std::string MapCaption(std::string_view pickedMapName, int32_t pickedNo);
 
+// The file name a save proposes for a map caption: the caption followed by
+// ".zub", without the bytes no file name can carry: a byte that is no
+// character (the picker's cut of a long map name can leave half of one), a
+// control byte, or one of \ / : * ? " < > |.
+std::string ProposedSaveName(std::string_view mapCaption);
+
 // "回到[<id>] <display name>" for entry `mapIndex` of the map table.
 std::string ReturnLine(int32_t mapIndex);
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/LookMap.h"
 #include "editor/NpcList.h"
 #include "editor/TurnZub.h"
 #include "tests/common/RemoveTree.h"
@@ -187,6 +188,37 @@ TEST_F(MainWindow, SavesTheMemoTextByteForByteUnderTheProposedName) {
   EXPECT_EQ(person_.fileDialogs.back().fileName, "地下水道(3號地圖).zub");
   EXPECT_TRUE(person_.messageBoxes.empty());
   EXPECT_EQ(ui::ReadFileBytes(saved), "自動揀物");
+}
+
+// Accepting the proposal as it stands saves the script, for every map of the
+// picker's list (some long names are cut in the middle of a character).
+TEST_F(MainWindow, EveryMapOfThePickersListGivesAProposalThatSaves) {
+  TFrmMain& f = Start();
+  ui::FormPtr<TFrmLookMap> picker = ui::NewForm<TFrmLookMap>();
+  struct TakesTheProposal : ui::RecordingResponder {
+    std::optional<std::string> AnswerFileDialog(const ui::FileDialogCall& call) override {
+      RecordingResponder::AnswerFileDialog(call);
+      return call.fileName;
+    }
+  } person;
+  int row = 0;
+  person.Answer<TFrmLookMap>([&](TFrmLookMap& p) {
+    p.ListBox1.SetItemIndex(row);
+    p.ListBox1DblClick();
+  });
+  const int rows = picker->ListBox1.Count();
+  ASSERT_EQ(rows, 253);
+  for (row = 0; row < rows; ++row) {
+    const std::string map = picker->ListBox1.Item(row);
+    f.edtPrg.SetText("自動戰斗");
+    f.btnmapClick();
+    ASSERT_EQ(picker->Picked, -1) << map;
+    f.btnsave.Click();
+    EXPECT_EQ(person.messageBoxes.size(), 0u) << map << ": " << person.messageBoxes.back().text;
+    EXPECT_EQ(person.fileDialogs.back().fileName, f.SaveName) << map;
+    EXPECT_TRUE(ui::FileExists(ScriptDir() + "\\" + f.SaveName)) << map;
+    person.messageBoxes.clear();
+  }
 }
 
 TEST_F(MainWindow, ARejectedLineIsShownWithTheCheckersMessageAndNothingIsSaved) {

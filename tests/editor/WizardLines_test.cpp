@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Big5Wide.h"
 #include "editor/FormText.h"
+#include "editor/MapPick.h"
 #include "editor/NpcList.h"
 #include "editor/TurnZub.h"
 #include "editor/WizardData.h"
@@ -133,6 +135,36 @@ TEST(WizardLines, ServiceFieldsAndOptionNumbers) {
     EXPECT_EQ(FieldsForService(c.service), c.fields) << c.service;
     EXPECT_EQ(ServiceOptionNumber(c.service, 7), c.option) << c.service;
   }
+}
+
+// A proposal keeps every character of the caption a file name can carry.
+TEST(WizardLines, SaveNameProposals) {
+  struct Case {
+    std::string caption, proposal;
+  };
+  const Case cases[] = {
+      {"灰岩山道(12號地圖)", "灰岩山道(12號地圖).zub"},
+      // The map name cut in the middle of a character: its lead byte goes.
+      {"(被遺忘的精靈王國地下遺\xB8(0號地圖)", "(被遺忘的精靈王國地下遺(0號地圖).zub"},
+      {"a\\b/c:d*e?f\"g<h>i|j\x01k\tl", "abcdefghijkl.zub"},
+      // Trail bytes 0x5C and 0x7C are halves of characters, not \ and |.
+      {"功許帆(3號地圖)", "功許帆(3號地圖).zub"},
+      {"", ".zub"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProposedSaveName(c.caption), c.proposal) << c.caption;
+  }
+
+  // Every row of the picker's list: 22 long names lose half a character,
+  // and no proposal holds a byte that is no character.
+  int shortened = 0;
+  for (const std::string& row : OtherMapsRows()) {
+    std::string caption = MapCaption(SplitOtherMapsRow(row).MapName.View(), 0);
+    std::string proposal = ProposedSaveName(caption);
+    EXPECT_EQ(base::Big5ToUtf16(proposal).find(base::kReservedHigh), std::u16string::npos) << row;
+    if (proposal != caption + ".zub") ++shortened;
+  }
+  EXPECT_EQ(shortened, 22);
 }
 
 TEST(WizardLines, StepOneLines) {
