@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -359,13 +360,17 @@ std::vector<std::string> GuideReasons() {
   return reasons;
 }
 
-// True when `text` is `pattern` with each "<...>" of it standing for some text.
+// True when `text` is `pattern` with each "<...>" of it standing for some
+// text, and each of one letter ("<n>") for a number.
 bool MatchesReason(std::string_view pattern, std::string_view text) {
   const size_t open = pattern.find('<');
   if (open == std::string_view::npos) return pattern == text;
   if (text.substr(0, open) != pattern.substr(0, open)) return false;
-  const std::string_view rest = pattern.substr(pattern.find('>', open) + 1);
+  const size_t close = pattern.find('>', open);
+  const bool number = close == open + 2;
+  const std::string_view rest = pattern.substr(close + 1);
   for (size_t at = open + 1; at <= text.size(); ++at) {
+    if (number && (text[at - 1] < '0' || text[at - 1] > '9')) return false;
     if (MatchesReason(rest, text.substr(at))) return true;
   }
   return false;
@@ -392,6 +397,8 @@ TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
     const char* remote;
     std::optional<std::string> received;  // none: nothing arrived
     std::string_view clearedWith = {};    // the run's reason for dropping the manifest
+    // A retrieval with this cap that brings a byte more than it may.
+    std::optional<uint64_t> retrievalCap = std::nullopt;
   };
   const Case cases[] = {
       {"no key file", manifest, Scratch("missing.pem"), "files/main.dat", good},
@@ -407,15 +414,34 @@ TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
       {"nothing arrived", manifest, kGoodKey, "files/main.dat", std::nullopt},
       {"another manifest after 連接", manifest, kGoodKey, "files/main.dat", good,
        updater::kOtherManifestReason},
+      {"more than the manifest's size",
+       manifest,
+       kGoodKey,
+       "files/main.dat",
+       std::nullopt,
+       {},
+       std::numeric_limits<uint64_t>::max()},
+      {"a manifest past the cap",
+       manifest,
+       kGoodKey,
+       "files/update.manifest",
+       std::nullopt,
+       {},
+       updater::kListCap},
   };
   const std::string target = Scratch("main.dat");
   std::set<std::string> shown;
   for (const Case& c : cases) {
     LoadVerificationData(c.manifest, c.key);
     if (!c.clearedWith.empty()) updater::ClearVerificationData(c.clearedWith);
-    DeleteFileW(Wide(ReceivingPath(target)).c_str());
-    if (c.received) WriteAll(ReceivingPath(target), *c.received);
-    EXPECT_FALSE(updater::VerifyDownload(c.remote, ReceivingPath(target))) << c.what;
+    if (c.retrievalCap) {
+      const std::string bytes(updater::BeginReceiving(c.remote, *c.retrievalCap) + 1, 'x');
+      EXPECT_THROW(updater::Receive(bytes.data(), bytes.size()), DownloadCheckError) << c.what;
+    } else {
+      DeleteFileW(Wide(ReceivingPath(target)).c_str());
+      if (c.received) WriteAll(ReceivingPath(target), *c.received);
+      EXPECT_FALSE(updater::VerifyDownload(c.remote, ReceivingPath(target))) << c.what;
+    }
     const std::string prefix = std::string("Download check failed for ") + c.remote + ": ";
     const std::string& message = updater::LastCheckError();
     ASSERT_EQ(message.substr(0, prefix.size()), prefix) << c.what;
