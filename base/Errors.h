@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "base/Big5Wide.h"
 
@@ -31,14 +30,8 @@ inline constexpr std::string_view kUnableToWrite = "Unable to write to %s";
 class FileError : public Error {
  public:
   FileError(std::string_view format, const std::filesystem::path& path)
-      : FileError(format, PathText(path), path) {}
+      : Error(Format(format, PathText(path))), path_(path) {}
   const std::filesystem::path& Path() const { return path_; }
-
- protected:
-  // A file named by Big5 text, as forms hold it: the message shows the name
-  // as it stands.
-  FileError(std::string_view format, std::string_view big5Name, std::filesystem::path path)
-      : Error(Format(format, big5Name)), path_(std::move(path)) {}
 
  private:
   static std::string Format(std::string_view format, std::string_view name) {
@@ -52,26 +45,27 @@ class FileError : public Error {
 };
 
 // The kinds the forms raise, under the class library's names, each with its
-// text; the file is named by Big5 text.
+// text. They name the file by its path: a Big5 text converted by the
+// standard library would read as another name, so none is taken.
 // A file that cannot be opened for reading, or read.
 class EFOpenError : public FileError {
  public:
-  explicit EFOpenError(std::string_view fileName)
-      : FileError(kCannotOpenFile, fileName, Big5Path(fileName)) {}
+  explicit EFOpenError(const std::filesystem::path& path) : FileError(kCannotOpenFile, path) {}
+  explicit EFOpenError(std::string_view big5) = delete;
 };
 
 // A file that cannot be created (or replaced) for writing.
 class EFCreateError : public FileError {
  public:
-  explicit EFCreateError(std::string_view fileName)
-      : FileError(kCannotCreateFile, fileName, Big5Path(fileName)) {}
+  explicit EFCreateError(const std::filesystem::path& path) : FileError(kCannotCreateFile, path) {}
+  explicit EFCreateError(std::string_view big5) = delete;
 };
 
 // A file that was created but could not take all of its bytes.
 class EWriteError : public FileError {
  public:
-  explicit EWriteError(std::string_view fileName)
-      : FileError(kUnableToWrite, fileName, Big5Path(fileName)) {}
+  explicit EWriteError(const std::filesystem::path& path) : FileError(kUnableToWrite, path) {}
+  explicit EWriteError(std::string_view big5) = delete;
 };
 
 }  // namespace base

@@ -17,7 +17,7 @@
 
 namespace editor {
 
-std::string ExeDir;
+std::filesystem::path ExeDir;
 std::string LastNpc;
 TFrmMain* FrmMain = nullptr;
 
@@ -147,8 +147,8 @@ TFrmMain::~TFrmMain() {
 
 void TFrmMain::FormCreate() {
   ExeDir = ui::ProgramFolder();
-  ScriptDir = ExeDir + "Script";
-  SetNpcsIniPath(base::Big5Path(ExeDir + "Setting\\Default\\npcs.ini"));
+  ScriptDir = ExeDir / "Script";
+  SetNpcsIniPath(NpcsIniPathFor(ExeDir));
   if (!LoadNpcTable(NpcsIniPath())) {
     ui::MsgBox("找不到相關npcs.ini", "异常", ui::MsgIcon::Error);
   }
@@ -176,7 +176,7 @@ void TFrmMain::btnsaveClick() {
   ui::App().ProcessMessages();
   btnsave.Show();
   SaveName = ProposedSaveName(lblmaprem.Caption());
-  SaveDialog1.SetFileName(SaveName);
+  SaveDialog1.SetFileName(base::Big5Path(SaveName));
   if (SaveDialog1.Execute()) ui::WriteFileBytes(SaveDialog1.FileName(), edtPrg.Text());
 }
 

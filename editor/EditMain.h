@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@
 namespace editor {
 
 // The program's folder, with its trailing backslash; set by FormCreate.
-extern std::string ExeDir;
+extern std::filesystem::path ExeDir;
 // The NPC text of the last step-2 click with an option number; "清空" and
 // the step-1 lines empty it.
 extern std::string LastNpc;
@@ -102,7 +103,7 @@ class TFrmMain : public ui::Form {
   ui::OpenDialog OpenDialog1;
 
   // The folder for script files, without a trailing backslash.
-  std::string ScriptDir;
+  std::filesystem::path ScriptDir;
   // The file name the last save proposed.
   std::string SaveName;
 

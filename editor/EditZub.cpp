@@ -17,7 +17,7 @@ const std::string TriggerHelpText =
     "触發器用來根据指定的條件激活腳本。一旦條件滿足，就啟動腳本并按你指定的起始行開始執行。每個腳本"
     "可"
     "以有多個触發器。可以在左側[條件]列表中點擊右鍵生成触發器。 ";
-std::string HelpFileName;
+std::filesystem::path HelpFileName;
 TFrmEditZub* FrmEditZub = nullptr;
 
 namespace {
@@ -270,10 +270,10 @@ void TFrmEditZub::FormCreate() {
   FillCommandGrids();
   ScriptBuffer.clear();
   lbltgt.SetCaption(TriggerHelpText);
-  const std::string exeDir = ui::ProgramFolder();
-  SaveDialog1.SetInitialDir(exeDir + "script\\");
-  OpenDialog1.SetInitialDir(exeDir + "script\\");
-  HelpFileName = exeDir + "setting\\default\\scrhelp.txt";
+  const std::filesystem::path exeDir = ui::ProgramFolder();
+  SaveDialog1.SetInitialDir(exeDir / "script\\");
+  OpenDialog1.SetInitialDir(exeDir / "script\\");
+  HelpFileName = exeDir / "setting\\default\\scrhelp.txt";
   if (!ui::FileExists(HelpFileName)) HelpFileName.clear();
 }
 

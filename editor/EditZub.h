@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,7 @@ extern const std::string TriggerHelpText;
 
 // The full path of the command help file, or empty when it does not exist;
 // set anew by each editor's creation and kept for the whole run.
-extern std::string HelpFileName;
+extern std::filesystem::path HelpFileName;
 
 class TFrmEditZub : public ui::Form {
  public:

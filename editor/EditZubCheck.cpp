@@ -76,7 +76,7 @@ void TFrmEditZub::btnsaveClick() {
   btnsave.Hide();
   ui::App().ProcessMessages();
   btnsave.Show();
-  SaveDialog1.SetFileName("");
+  SaveDialog1.SetFileName(std::filesystem::path());
   if (!SaveDialog1.Execute()) return;
   ScriptBuffer = ScriptLines();
   // Written beside the target and moved into place only when complete: a

@@ -91,7 +91,7 @@ void TFrmEditZub::ShowCommandHelp(const std::string& key) {
   Memo1.Clear();
   std::string text;
   try {
-    ReadHelpSection(base::Big5Path(HelpFileName), key,
+    ReadHelpSection(HelpFileName, key,
                     [&](std::string_view line) { text.append(line).append("\r\n"); });
   } catch (...) {
     Memo1.SetText(text);

@@ -101,7 +101,7 @@ TFrmLookMap::~TFrmLookMap() {
 }
 
 void TFrmLookMap::FormCreate() {
-  SmMapPath = ui::ProgramFolder() + "setting\\default\\smmap.bmp";
+  SmMapPath = ui::ProgramFolder() / "setting\\default\\smmap.bmp";
   // Without the picture the black ground shows and the areas work the same.
   // A picture that cannot be loaded raises here: the application shows the
   // error and the list stays empty for the whole run.

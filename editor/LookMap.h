@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "editor/MapPick.h"
@@ -48,7 +49,7 @@ class TFrmLookMap : public ui::Form {
   int32_t Picked = 0;
 
   // The full path of the world-map picture, set at creation.
-  std::string SmMapPath;
+  std::filesystem::path SmMapPath;
 
   void FormCreate();
   // Each modal run starts with nothing picked; everything else carries over.

@@ -54,12 +54,13 @@ std::wstring DialogFilter(const std::string& filter) {
 // dialog's folder when relative, and gets the default extension when its
 // last element has none. Worked out in UTF-16, where a Big5 trail byte 0x5C
 // cannot pass for a backslash.
-std::string CompleteTypedName(const FileDialogCall& call, const std::string& typed) {
+std::filesystem::path CompleteTypedName(const FileDialogCall& call,
+                                        const std::filesystem::path& typed) {
   auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-  std::wstring name = Widen(typed);
+  std::wstring name = typed.native();
   bool absolute = (name.size() >= 2 && name[1] == L':') || (!name.empty() && separator(name[0]));
   if (!absolute && !call.initialDir.empty()) {
-    std::wstring dir = Widen(call.initialDir);
+    std::wstring dir = call.initialDir.native();
     if (!separator(dir.back())) dir += L'\\';
     name = dir + name;
   }
@@ -68,16 +69,16 @@ std::string CompleteTypedName(const FileDialogCall& call, const std::string& typ
   if (!call.defaultExt.empty() && name.find(L'.', start) == std::wstring::npos) {
     name += L"." + Widen(call.defaultExt);
   }
-  return Narrow(name);
+  return name;
 }
 
-std::optional<std::string> RunCommonDialog(const FileDialogCall& call) {
+std::optional<std::filesystem::path> RunCommonDialog(const FileDialogCall& call) {
   std::wstring filter = DialogFilter(call.filter);
   std::wstring title = Widen(call.title);
-  std::wstring initialDir = Widen(call.initialDir);
+  const std::wstring& initialDir = call.initialDir.native();
   std::wstring defaultExt = Widen(call.defaultExt);
   std::vector<wchar_t> file(32768, L'\0');
-  std::wstring proposed = Widen(call.fileName);
+  const std::wstring& proposed = call.fileName.native();
   std::copy_n(proposed.begin(), std::min(proposed.size(), file.size() - 1), file.begin());
 
   OPENFILENAMEW ofn{};
@@ -94,7 +95,9 @@ std::optional<std::string> RunCommonDialog(const FileDialogCall& call) {
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   BOOL ok = call.kind == FileDialogKind::Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!ok) return std::nullopt;
-  return Narrow(file.data());
+  // The chosen file as the system names it: through Big5 every character
+  // Big5 lacks would turn into "?".
+  return std::filesystem::path(file.data());
 }
 
 std::string ProgramTitle() {
@@ -225,10 +228,10 @@ int Application::ShowMessageBox(const MessageBoxCall& call) {
                      IconFlags(call.icon) | ButtonFlags(call.buttons));
 }
 
-std::optional<std::string> Application::RunFileDialog(const FileDialogCall& call) {
+std::optional<std::filesystem::path> Application::RunFileDialog(const FileDialogCall& call) {
   Initialize();
   if (!responder_) return RunCommonDialog(call);
-  std::optional<std::string> typed = responder_->AnswerFileDialog(call);
+  std::optional<std::filesystem::path> typed = responder_->AnswerFileDialog(call);
   if (!typed || typed->empty()) return std::nullopt;
   return CompleteTypedName(call, *typed);
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,7 +62,7 @@ class Application {
   int RunModal(Form& form);
   int ShowMessageBox(const MessageBoxCall& call);
   // The name finally chosen, or nothing when the dialog was cancelled.
-  std::optional<std::string> RunFileDialog(const FileDialogCall& call);
+  std::optional<std::filesystem::path> RunFileDialog(const FileDialogCall& call);
 
   // Returns the responder that was installed before.
   Responder* SetResponder(Responder* responder);

@@ -7,7 +7,7 @@ namespace ui {
 
 bool FileDialog::Execute() {
   FileDialogCall call{kind_, title_, filter_, defaultExt_, initialDir_, fileName_};
-  std::optional<std::string> chosen = App().RunFileDialog(call);
+  std::optional<std::filesystem::path> chosen = App().RunFileDialog(call);
   if (!chosen) return false;
   fileName_ = *chosen;
   return true;

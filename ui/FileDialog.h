@@ -2,7 +2,9 @@
 // application, so a test's responder can answer in place of the person.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "ui/Responder.h"
 
@@ -16,12 +18,16 @@ class FileDialog {
   void SetFilter(const std::string& filter) { filter_ = filter; }
   // Without the dot; added to a chosen name that has no extension.
   void SetDefaultExt(const std::string& ext) { defaultExt_ = ext; }
-  void SetInitialDir(const std::string& dir) { initialDir_ = dir; }
-  const std::string& InitialDir() const { return initialDir_; }
+  void SetInitialDir(const std::filesystem::path& dir) { initialDir_ = dir; }
+  const std::filesystem::path& InitialDir() const { return initialDir_; }
   void SetTitle(const std::string& title) { title_ = title; }
   // Before Execute: the proposed name; after a confirmed one: the chosen file.
-  void SetFileName(const std::string& name) { fileName_ = name; }
-  const std::string& FileName() const { return fileName_; }
+  // A name proposed from Big5 text comes through base::Big5Path.
+  void SetFileName(const std::filesystem::path& name) { fileName_ = name; }
+  const std::filesystem::path& FileName() const { return fileName_; }
+  // Big5 text is no path (see ui/Files.h).
+  void SetInitialDir(std::string_view big5) = delete;
+  void SetFileName(std::string_view big5) = delete;
 
   // True when the person confirmed a file.
   bool Execute();
@@ -30,9 +36,9 @@ class FileDialog {
   FileDialogKind kind_;
   std::string filter_;
   std::string defaultExt_;
-  std::string initialDir_;
+  std::filesystem::path initialDir_;
   std::string title_;
-  std::string fileName_;
+  std::filesystem::path fileName_;
 };
 
 class OpenDialog : public FileDialog {

@@ -1,11 +1,10 @@
-// Windows only: the few file-system calls the forms make, on Big5 paths.
+// Windows only: the few file-system calls the forms make.
 #include "ui/Files.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "base/Big5Wide.h"
 #include "base/Errors.h"
 
 namespace ui {
@@ -21,17 +20,16 @@ struct HandleCloser {
 
 }  // namespace
 
-std::string ReadFileBytes(const std::string& fileName) {
-  HANDLE h = CreateFileW(base::Big5Path(fileName).c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw base::EFOpenError(fileName);
+std::string ReadFileBytes(const std::filesystem::path& file) {
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw base::EFOpenError(file);
   HandleCloser closer{h};
   std::string bytes;
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(h, buffer, sizeof buffer, &got, nullptr)) throw base::EFOpenError(fileName);
+    if (!ReadFile(h, buffer, sizeof buffer, &got, nullptr)) throw base::EFOpenError(file);
     if (got == 0) break;
     bytes.append(buffer, got);
   }
@@ -42,12 +40,12 @@ std::string ReadFileBytes(const std::string& fileName) {
 // the target's place in one step only once all of it is written, so a full
 // disk or a failing drive never leaves the user with half of a script where
 // the whole old one was.
-void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
-  const std::string receivingName = fileName + ".~zubsave";
-  const std::wstring receiving = base::Big5Path(receivingName).native();
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::path receiving = file;
+  receiving += ".~zubsave";
   HANDLE h = CreateFileW(receiving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw base::EFCreateError(fileName);
+  if (h == INVALID_HANDLE_VALUE) throw base::EFCreateError(file);
   bool written = true;
   {
     HandleCloser closer{h};
@@ -62,11 +60,11 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
   }
   if (!written) {
     DeleteFileW(receiving.c_str());
-    throw base::EWriteError(fileName);
+    throw base::EWriteError(file);
   }
-  if (!MoveIntoPlace(receivingName, fileName)) {
+  if (!MoveIntoPlace(receiving, file)) {
     DeleteFileW(receiving.c_str());
-    throw base::EFCreateError(fileName);
+    throw base::EFCreateError(file);
   }
 }
 
@@ -76,7 +74,7 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
 // whose data cannot be made to go there does not take the place.
 namespace {
 
-bool FlushToDisk(const std::wstring& path) {
+bool FlushToDisk(const std::filesystem::path& path) {
   HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -86,35 +84,33 @@ bool FlushToDisk(const std::wstring& path) {
 
 }  // namespace
 
-bool MoveIntoPlace(const std::string& finished, const std::string& target) {
-  const std::wstring wideFinished = base::Big5Path(finished).native();
-  const std::wstring wideTarget = base::Big5Path(target).native();
+bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& target) {
   // A read-only target stays as it is, as it would when written in place;
   // Windows refuses to replace it and Wine would not, so ask first.
-  DWORD attributes = GetFileAttributesW(wideTarget.c_str());
+  DWORD attributes = GetFileAttributesW(target.c_str());
   bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
                      !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
   // One rename; WRITE_THROUGH returns only once it is on disk.
-  return replaceable && FlushToDisk(wideFinished) &&
-         MoveFileExW(wideFinished.c_str(), wideTarget.c_str(),
+  return replaceable && FlushToDisk(finished) &&
+         MoveFileExW(finished.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-bool FileExists(const std::string& fileName) {
-  DWORD a = GetFileAttributesW(base::Big5Path(fileName).c_str());
+bool FileExists(const std::filesystem::path& file) {
+  DWORD a = GetFileAttributesW(file.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool DirectoryExists(const std::string& dirName) {
-  DWORD a = GetFileAttributesW(base::Big5Path(dirName).c_str());
+bool DirectoryExists(const std::filesystem::path& dir) {
+  DWORD a = GetFileAttributesW(dir.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool CreateDir(const std::string& dirName) {
-  return CreateDirectoryW(base::Big5Path(dirName).c_str(), nullptr) != 0;
+bool CreateDir(const std::filesystem::path& dir) {
+  return CreateDirectoryW(dir.c_str(), nullptr) != 0;
 }
 
-std::string ProgramFolder() {
+std::filesystem::path ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -125,10 +121,11 @@ std::string ProgramFolder() {
     path.resize(path.size() * 2);
   }
   // Cut at the last separator in UTF-16, where a backslash is always one:
-  // in Big5 a trail byte can be 0x5C.
+  // in Big5 a trail byte can be 0x5C. And kept in UTF-16: as Big5 text every
+  // character Big5 lacks would be a "?", and no file below it could be found.
   size_t slash = path.find_last_of(L"\\/");
   path.resize(slash == std::wstring::npos ? 0 : slash + 1);
-  return base::PathText(path);
+  return path;
 }
 
 }  // namespace ui

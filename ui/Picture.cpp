@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "base/Big5Wide.h"
 #include "ui/Text.h"
 
 namespace ui {
@@ -55,11 +54,10 @@ Picture Picture::FromCharGrid(const std::vector<std::string_view>& rows,
   return FromPixels(width, height, pixels);
 }
 
-Picture Picture::FromFile(const std::string& fileName) {
-  const std::wstring path = base::Big5Path(fileName).wstring();
+Picture Picture::FromFile(const std::filesystem::path& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw base::EFOpenError(fileName);
+  if (file == INVALID_HANDLE_VALUE) throw base::EFOpenError(path);
   CloseHandle(file);
   auto* loaded = static_cast<HBITMAP>(
       LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));

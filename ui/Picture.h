@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ class Picture {
   // A bitmap file (.bmp, any colour depth), opaque. Raises EFOpenError when
   // the file cannot be opened and EInvalidGraphic ("Bitmap image is not
   // valid") when it is no bitmap.
-  static Picture FromFile(const std::string& fileName);
+  static Picture FromFile(const std::filesystem::path& path);
   // The pixels of a bitmap of any depth, opaque; an empty picture when they
   // cannot be read. The bitmap stays the caller's.
   static Picture FromBitmap(HBITMAP bitmap);

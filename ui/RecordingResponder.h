@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ class RecordingResponder : public Responder {
   // Answers used in order; when a queue is empty: mrOk for message boxes,
   // Cancel for file dialogs.
   std::deque<int> messageBoxAnswers;
-  std::deque<std::optional<std::string>> fileDialogAnswers;
+  std::deque<std::optional<std::filesystem::path>> fileDialogAnswers;
   // Plays the modal runs of forms no typed answer (below) takes; without
   // either a modal run ends at once with mrCancel. What it returns is not
   // used: the run's result is the form's modal result.
@@ -55,7 +56,7 @@ class RecordingResponder : public Responder {
     return answer;
   }
 
-  std::optional<std::string> AnswerFileDialog(const FileDialogCall& call) override {
+  std::optional<std::filesystem::path> AnswerFileDialog(const FileDialogCall& call) override {
     fileDialogs.push_back(call);
     if (fileDialogAnswers.empty()) return std::nullopt;
     auto answer = fileDialogAnswers.front();

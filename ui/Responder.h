@@ -2,6 +2,7 @@
 // Application hands these to the installed Responder (tests) or to Win32.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,8 @@ struct FileDialogCall {
   std::string title;
   std::string filter;      // "description|pattern|description|pattern"
   std::string defaultExt;  // without the dot
-  std::string initialDir;
-  std::string fileName;  // the name proposed in the dialog
+  std::filesystem::path initialDir;
+  std::filesystem::path fileName;  // the name proposed in the dialog
 };
 
 // Answers in place of the person in front of the screen. Installed on the
@@ -39,7 +40,7 @@ class Responder {
   // What the person typed or picked in the dialog, or nothing for Cancel.
   // Like the real dialog, a relative name lands in the dialog's folder and
   // a name without an extension gets the default one.
-  virtual std::optional<std::string> AnswerFileDialog(const FileDialogCall& call) = 0;
+  virtual std::optional<std::filesystem::path> AnswerFileDialog(const FileDialogCall& call) = 0;
   // Plays the person inside a modal run of the form, which is marked modal
   // and has had its OnShow: calls its handlers, clicks, closes. The run's
   // result is the form's modal result when this returns (mrCancel if none

@@ -305,7 +305,7 @@ void InstallDownload(const std::string& remoteName, const std::string& target) {
     DiscardDownload(target);
     throw DownloadCheckError(LastCheckError());
   }
-  if (!ui::MoveIntoPlace(receiving, target)) {
+  if (!ui::MoveIntoPlace(Big5Path(receiving), Big5Path(target))) {
     DiscardDownload(target);
     throw TargetReplaceError(std::string(kCannotCreateFile) + target);
   }

@@ -49,7 +49,8 @@ TFrmMain::TFrmMain(std::string programFolder)
       FbtnStop(this, {163, 244, 69, 21}, "停止更新"),
       FbtnConnect(this, {284, 244, 69, 21}, "連接"),
       Timer1(*this, 1, true),
-      programFolder_(programFolder.empty() ? ui::ProgramFolder() : std::move(programFolder)) {
+      programFolder_(programFolder.empty() ? base::PathText(ui::ProgramFolder())
+                                           : std::move(programFolder)) {
   SetCaption("自動更新程序");
   SetBorderStyle(ui::BorderStyle::Single);
   SetBorderIcons(true, false);
@@ -243,7 +244,7 @@ void TFrmMain::FetchUpdateList() {
 void TFrmMain::DownloadCurrentFile() {
   const std::string path = CurrentPath();
   const std::string folder = FolderOf(path);
-  if (!IsBlank(folder) && !ui::DirectoryExists(folder)) MakeDirPath(folder);
+  if (!IsBlank(folder) && !ui::DirectoryExists(Big5Path(folder))) MakeDirPath(folder);
   DiscardDownload(path);
   Retrieve(RemoteFileName(Category, path), ReceivingPath(path));
 }
@@ -310,7 +311,7 @@ void TFrmMain::LoadManifest() {
   const std::string receiving = ReceivingPath(ManifestTarget());
   std::string text;
   try {
-    text = ui::ReadFileBytes(receiving);
+    text = ui::ReadFileBytes(Big5Path(receiving));
   } catch (const std::exception&) {
     // Nothing readable arrived: no verification data, every check fails.
   }

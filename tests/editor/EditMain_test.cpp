@@ -10,6 +10,7 @@
 // After windows.h, which it builds on.
 #include <commctrl.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,24 +29,28 @@ class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     exeDir_ = ui::ProgramFolder();
-    RemoveTree(exeDir_ + "Script");
-    RemoveTree(exeDir_ + "Setting");
+    RemoveTree(ScriptDir());
+    RemoveTree(exeDir_ / "Setting");
   }
   void TearDown() override {
     form_.reset();
-    RemoveTree(exeDir_ + "Script");
-    RemoveTree(exeDir_ + "Setting");
+    RemoveTree(ScriptDir());
+    RemoveTree(exeDir_ / "Setting");
     ClearNpcTable();
     LastNpc.clear();
   }
 
   void WriteNpcList(const std::string& bytes) {
-    ui::CreateDir(exeDir_ + "Setting");
-    ui::CreateDir(exeDir_ + "Setting\\Default");
+    ui::CreateDir(exeDir_ / "Setting");
+    ui::CreateDir(exeDir_ / "Setting" / "Default");
     ui::WriteFileBytes(NpcListPath(), bytes);
   }
-  std::string NpcListPath() const { return exeDir_ + "Setting\\Default\\npcs.ini"; }
-  std::string ScriptDir() const { return exeDir_ + "Script"; }
+  std::filesystem::path NpcListPath() const { return exeDir_ / "Setting\\Default\\npcs.ini"; }
+  std::filesystem::path ScriptDir() const { return exeDir_ / "Script"; }
+  // A script file, named in Big5 as the person typed it.
+  std::filesystem::path Script(const std::string& name) const {
+    return ScriptDir() / base::Big5Path(name);
+  }
 
   // Starts the window with an NPC list in place, and forgets what start-up showed.
   TFrmMain& Start() {
@@ -55,7 +60,7 @@ class MainWindow : public ::testing::Test {
     return *form_;
   }
 
-  std::string exeDir_;
+  std::filesystem::path exeDir_;
   ui::RecordingResponder person_;
   ui::FormPtr<TFrmMain> form_;
 };
@@ -107,7 +112,7 @@ TEST_F(MainWindow, StartsWithTheNpcListAndMakesTheScriptFolder) {
   EXPECT_TRUE(person_.messageBoxes.empty());
   EXPECT_EQ(NpcCount(), 2);
   EXPECT_EQ(ExeDir, exeDir_);
-  EXPECT_EQ(ui::Narrow(NpcsIniPath().wstring()), NpcListPath());
+  EXPECT_EQ(NpcsIniPath(), NpcListPath());
   EXPECT_EQ(form_->ScriptDir, ScriptDir());
   EXPECT_TRUE(ui::DirectoryExists(ScriptDir()));
 
@@ -140,18 +145,18 @@ TEST_F(MainWindow, AMissingNpcListIsReportedOnceAndTheWindowStillOpens) {
 TEST_F(MainWindow, AnUnreadableNpcListGoesToTheErrorBoxAndSkipsTheRestOfStartUp) {
   WriteNpcList("1 mapa 10 20 商人\r\n");
   // Held open without sharing: it exists but cannot be opened.
-  HANDLE lock = CreateFileW(ui::Widen(NpcListPath()).c_str(), GENERIC_READ, 0, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE lock = CreateFileW(NpcListPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   form_ = ui::NewForm<TFrmMain>();
   CloseHandle(lock);
   ASSERT_EQ(person_.messageBoxes.size(), 1u);
-  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot open file " + NpcListPath());
+  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot open file " + base::PathText(NpcListPath()));
   EXPECT_EQ(person_.messageBoxes[0].caption, ui::App().Title());
   EXPECT_EQ(person_.messageBoxes[0].icon, ui::MsgIcon::Error);
   EXPECT_NE(form_->Handle(), nullptr);
   EXPECT_FALSE(ui::DirectoryExists(ScriptDir()));
-  EXPECT_EQ(form_->SaveDialog1.InitialDir(), "");
+  EXPECT_TRUE(form_->SaveDialog1.InitialDir().empty());
 }
 
 TEST_F(MainWindow, SavingAnEmptyScriptDoesNothing) {
@@ -167,13 +172,13 @@ TEST_F(MainWindow, SavesTheMemoTextByteForByteUnderTheProposedName) {
   const std::string script =
       "回到[ci02] 城鎮\r\n\r\n*  註解\r\n10 跳轉到第[999]行\r\n   \r\n自動戰斗\r\n";
   f.edtPrg.SetText(script);
-  person_.fileDialogAnswers = {std::string("第一個")};
+  person_.fileDialogAnswers = {base::Big5Path("第一個")};
   f.btnsave.Click();
   EXPECT_TRUE(person_.messageBoxes.empty());
   ASSERT_EQ(person_.fileDialogs.size(), 1u);
   EXPECT_EQ(person_.fileDialogs[0].fileName, ".zub");  // no target map picked yet
   EXPECT_EQ(f.SaveName, ".zub");
-  std::string saved = ScriptDir() + "\\第一個.zub";
+  std::filesystem::path saved = Script("第一個.zub");
   EXPECT_EQ(f.SaveDialog1.FileName(), saved);
   EXPECT_EQ(ui::ReadFileBytes(saved), script);
   EXPECT_TRUE(f.btnsave.Visible());  // back after its blink
@@ -185,7 +190,7 @@ TEST_F(MainWindow, SavesTheMemoTextByteForByteUnderTheProposedName) {
   f.edtPrg.SetText("自動揀物");
   person_.fileDialogAnswers = {saved};
   f.btnsave.Click();
-  EXPECT_EQ(person_.fileDialogs.back().fileName, "地下水道(3號地圖).zub");
+  EXPECT_EQ(person_.fileDialogs.back().fileName, base::Big5Path("地下水道(3號地圖).zub"));
   EXPECT_TRUE(person_.messageBoxes.empty());
   EXPECT_EQ(ui::ReadFileBytes(saved), "自動揀物");
 }
@@ -196,7 +201,7 @@ TEST_F(MainWindow, EveryMapOfThePickersListGivesAProposalThatSaves) {
   TFrmMain& f = Start();
   ui::FormPtr<TFrmLookMap> picker = ui::NewForm<TFrmLookMap>();
   struct TakesTheProposal : ui::RecordingResponder {
-    std::optional<std::string> AnswerFileDialog(const ui::FileDialogCall& call) override {
+    std::optional<std::filesystem::path> AnswerFileDialog(const ui::FileDialogCall& call) override {
       RecordingResponder::AnswerFileDialog(call);
       return call.fileName;
     }
@@ -215,8 +220,8 @@ TEST_F(MainWindow, EveryMapOfThePickersListGivesAProposalThatSaves) {
     ASSERT_EQ(picker->Picked, -1) << map;
     f.btnsave.Click();
     EXPECT_EQ(person.messageBoxes.size(), 0u) << map << ": " << person.messageBoxes.back().text;
-    EXPECT_EQ(person.fileDialogs.back().fileName, f.SaveName) << map;
-    EXPECT_TRUE(ui::FileExists(ScriptDir() + "\\" + f.SaveName)) << map;
+    EXPECT_EQ(person.fileDialogs.back().fileName, base::Big5Path(f.SaveName)) << map;
+    EXPECT_TRUE(ui::FileExists(Script(f.SaveName))) << map;
     person.messageBoxes.clear();
   }
 }
@@ -244,7 +249,7 @@ TEST_F(MainWindow, ACancelledSaveWritesNothing) {
   f.edtPrg.SetText("自動戰斗");
   f.btnsave.Click();
   EXPECT_EQ(person_.fileDialogs.size(), 1u);
-  EXPECT_FALSE(ui::FileExists(ScriptDir() + "\\.zub"));
+  EXPECT_FALSE(ui::FileExists(Script(".zub")));
   EXPECT_TRUE(person_.messageBoxes.empty());
 }
 
@@ -252,13 +257,13 @@ TEST_F(MainWindow, AFileThatCannotBeCreatedOrOpenedShowsThePlatformText) {
   TFrmMain& f = Start();
   const std::string script = "自動戰斗\r\n";
   f.edtPrg.SetText(script);
-  std::string nowhere = ScriptDir() + "\\沒有\\a.zub";
+  std::filesystem::path nowhere = Script("沒有\\a.zub");
   person_.fileDialogAnswers = {nowhere, nowhere};
   f.btnsave.Click();
   f.btnopen.Click();
   ASSERT_EQ(person_.messageBoxes.size(), 2u);
-  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot create file " + nowhere);
-  EXPECT_EQ(person_.messageBoxes[1].text, "Cannot open file " + nowhere);
+  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot create file " + base::PathText(nowhere));
+  EXPECT_EQ(person_.messageBoxes[1].text, "Cannot open file " + base::PathText(nowhere));
   EXPECT_EQ(person_.messageBoxes[1].icon, ui::MsgIcon::Error);
   EXPECT_EQ(f.edtPrg.Text(), script);
 }
@@ -278,8 +283,8 @@ TEST_F(MainWindow, OpenReplacesTheScriptAndKeepsTheWizardState) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    ui::WriteFileBytes(ScriptDir() + "\\in.zub", c.file);
-    person_.fileDialogAnswers = {std::string("in")};
+    ui::WriteFileBytes(Script("in.zub"), c.file);
+    person_.fileDialogAnswers = {"in"};
     f.btnopen.Click();
     EXPECT_EQ(f.edtPrg.Text(), c.memo);
   }
@@ -298,12 +303,12 @@ TEST_F(MainWindow, WhatIsSavedReadsBackTheSame) {
   TFrmMain& f = Start();
   const std::string script = "回到[ci02] 城鎮\r\n\r\n10 如果HP<50%\r\n20 那么跳轉到第[10]行\r\n";
   f.edtPrg.SetText(script);
-  person_.fileDialogAnswers = {std::string("round"), std::string("round")};
+  person_.fileDialogAnswers = {"round", "round"};
   f.btnsave.Click();
   f.edtPrg.Clear();
   f.btnopen.Click();
   EXPECT_EQ(f.edtPrg.Text(), script);
-  EXPECT_EQ(ui::ReadFileBytes(ScriptDir() + "\\round.zub"), script);
+  EXPECT_EQ(ui::ReadFileBytes(Script("round.zub")), script);
 }
 
 // Bytes that are no Big5 character (names cut inside a character, scripts
@@ -330,12 +335,12 @@ TEST_F(MainWindow, OpenAndSaveKeepEveryByteOfAScript) {
     }
   }
   script += "\x81\r\n";  // a lone lead byte ends the last line
-  ui::WriteFileBytes(ScriptDir() + "\\bytes.zub", script);
-  person_.fileDialogAnswers = {std::string("bytes"), std::string("saved")};
+  ui::WriteFileBytes(Script("bytes.zub"), script);
+  person_.fileDialogAnswers = {"bytes", "saved"};
   f.btnopen.Click();
   f.btnsave.Click();
   EXPECT_TRUE(person_.messageBoxes.empty());
-  std::string saved = ui::ReadFileBytes(ScriptDir() + "\\saved.zub");
+  std::string saved = ui::ReadFileBytes(Script("saved.zub"));
   EXPECT_TRUE(saved == script) << "saved " << saved.size() << " bytes of " << script.size();
 }
 

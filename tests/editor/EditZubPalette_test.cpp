@@ -28,10 +28,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Big5Path(const std::filesystem::path& path) {
-  return ui::Narrow(path.wstring());
-}
-
 // The non-empty lines under the header line that is exactly "'" + key.
 Lines SectionOf(const Lines& file, std::string_view key) {
   Lines section;
@@ -66,7 +62,7 @@ class EditorPalette : public ::testing::Test {
  protected:
   void SetUp() override {
     e_ = ui::NewForm<TFrmEditZub>();
-    HelpFileName = Big5Path(SampleFolder() / "scrhelp.txt");
+    HelpFileName = SampleFolder() / "scrhelp.txt";
   }
   void TearDown() override {
     e_.reset();
@@ -226,7 +222,7 @@ TEST_F(EditorPalette, HelpFileFailures) {
   // A help file without the command's section: the memo is emptied.
   std::filesystem::path file = TempDir() / "scrhelp.txt";
   std::ofstream(file, std::ios::binary) << "'飛\r\nfly\r\n";
-  HelpFileName = Big5Path(file);
+  HelpFileName = file;
   e.DlgGridClick();
   EXPECT_EQ(e.Memo1.LineCount(), 0);
   e.OtherGrid.SetRow(13);
@@ -238,15 +234,15 @@ TEST_F(EditorPalette, HelpFileFailures) {
   std::filesystem::remove(file);
   e.OtherGrid.Click();
   ASSERT_EQ(person_.messageBoxes.size(), 1u);
-  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot open file " + HelpFileName);
+  EXPECT_EQ(person_.messageBoxes[0].text, "Cannot open file " + base::PathText(HelpFileName));
   EXPECT_EQ(e.Memo1.LineCount(), 0);
 }
 
 TEST_F(EditorPalette, HelpFileNameIsDecidedWhenTheEditorOpens) {
-  std::string exeDir = ui::ProgramFolder();
-  std::string path = exeDir + "setting\\default\\scrhelp.txt";
-  ui::CreateDir(exeDir + "setting");
-  ui::CreateDir(exeDir + "setting\\default");
+  const std::filesystem::path exeDir = ui::ProgramFolder();
+  const std::filesystem::path path = exeDir / "setting\\default\\scrhelp.txt";
+  ui::CreateDir(exeDir / "setting");
+  ui::CreateDir(exeDir / "setting\\default");
   ui::WriteFileBytes(path, "'飛\r\nfly\r\n");
   ui::FormPtr<TFrmEditZub> second = ui::NewForm<TFrmEditZub>();
   EXPECT_EQ(HelpFileName, path);
@@ -254,11 +250,11 @@ TEST_F(EditorPalette, HelpFileNameIsDecidedWhenTheEditorOpens) {
   second->OtherGridClick();
   EXPECT_EQ(second->Memo1.Lines(), Lines{"fly"});
   second.reset();
-  DeleteFileW(ui::Widen(path).c_str());
-  RemoveDirectoryW(ui::Widen(exeDir + "setting\\default").c_str());
-  RemoveDirectoryW(ui::Widen(exeDir + "setting").c_str());
+  DeleteFileW(path.c_str());
+  RemoveDirectoryW((exeDir / "setting\\default").c_str());
+  RemoveDirectoryW((exeDir / "setting").c_str());
   second = ui::NewForm<TFrmEditZub>();
-  EXPECT_EQ(HelpFileName, "");
+  EXPECT_TRUE(HelpFileName.empty());
 }
 
 TEST_F(EditorPalette, LabelsFollowTheHighestOne) {
@@ -447,7 +443,7 @@ TEST_F(EditorPalette, ALoadedScriptsLastLineIsNeverRebuilt) {
   const Loader loaders[] = {
       {"open",
        [&] {
-         person_.fileDialogAnswers.push_back(Big5Path(file));
+         person_.fileDialogAnswers.push_back(file);
          e.btnopenClick();
        }},
       {"hand-over",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ class EditorTools : public ::testing::Test {
     e_.reset();
     SetLastTemplate("");
     if (FrmMsg) FrmMsg->Hide();
-    for (const std::string& file : files_) DeleteFileW(ui::Widen(file).c_str());
+    for (const std::filesystem::path& file : files_) DeleteFileW(file.c_str());
   }
 
   TFrmEditZub& Load(const Lines& script) {
@@ -39,7 +40,7 @@ class EditorTools : public ::testing::Test {
 
   ui::RecordingResponder person_;
   ui::FormPtr<TFrmEditZub> e_;
-  std::vector<std::string> files_;
+  std::vector<std::filesystem::path> files_;
 };
 
 // What each tool leaves in the view and in the editor's line list.
@@ -177,8 +178,8 @@ TEST_F(EditorTools, ConditionsJoinedOntoTheLastLine) {
 // numbered, checked, saved and opened again.
 TEST_F(EditorTools, AScriptBuiltTheWholeWay) {
   TFrmEditZub& e = *e_;
-  std::string file = ui::ProgramFolder() + "Script\\whole.zub";
-  ui::CreateDir(ui::ProgramFolder() + "Script");
+  const std::filesystem::path file = ui::ProgramFolder() / "Script\\whole.zub";
+  ui::CreateDir(ui::ProgramFolder() / "Script");
   files_.push_back(file);
 
   Choose(e.OtherGrid, 1);
@@ -221,7 +222,7 @@ TEST_F(EditorTools, AScriptBuiltTheWholeWay) {
   second->btnopenClick();
   EXPECT_EQ(JoinScript(second->memotg.Lines(), second->ScrMemo1.Lines()),
             ScriptFileLines(expected));
-  files_.push_back(file + ".again");
+  files_.push_back(std::filesystem::path(file) += ".again");
   person_.fileDialogAnswers.push_back(files_.back());
   second->btnsaveClick();
   EXPECT_EQ(ui::ReadFileBytes(files_.back()), expected);

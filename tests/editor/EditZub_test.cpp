@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,20 +30,20 @@ const std::string kTrigger = "触發器:如果HP<=10%,那么跳轉到腳本第[2
 class AdvancedEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    scriptDir_ = ui::ProgramFolder() + "Script";
+    scriptDir_ = ui::ProgramFolder() / "Script";
     ui::CreateDir(scriptDir_);
     editor_ = ui::NewForm<TFrmEditZub>();
   }
   void TearDown() override {
     editor_.reset();
     if (FrmMsg) FrmMsg->Hide();
-    for (const std::string& file : files_) {
-      SetFileAttributesW(ui::Widen(file).c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(ui::Widen(file).c_str());
+    for (const std::filesystem::path& file : files_) {
+      SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(file.c_str());
     }
   }
-  std::string ScriptFile(const std::string& name) {
-    files_.push_back(scriptDir_ + "\\" + name);
+  std::filesystem::path ScriptFile(const std::string& name) {
+    files_.push_back(scriptDir_ / base::Big5Path(name));
     return files_.back();
   }
   // The editor as the hand-over leaves it.
@@ -52,8 +53,8 @@ class AdvancedEditor : public ::testing::Test {
     return *editor_;
   }
 
-  std::string scriptDir_;
-  std::vector<std::string> files_;
+  std::filesystem::path scriptDir_;
+  std::vector<std::filesystem::path> files_;
   ui::RecordingResponder person_;
   ui::FormPtr<TFrmEditZub> editor_;
 };
@@ -85,8 +86,8 @@ TEST_F(AdvancedEditor, OpensAsDesigned) {
   EXPECT_FALSE(e.SpeedButton1.Visible());
   EXPECT_EQ(e.pmIf.Count(), 6);
   EXPECT_TRUE(e.N5.IsSeparator());
-  EXPECT_EQ(e.SaveDialog1.InitialDir(), ui::ProgramFolder() + "script\\");
-  EXPECT_EQ(e.OpenDialog1.InitialDir(), ui::ProgramFolder() + "script\\");
+  EXPECT_EQ(e.SaveDialog1.InitialDir(), ui::ProgramFolder() / "script\\");
+  EXPECT_EQ(e.OpenDialog1.InitialDir(), ui::ProgramFolder() / "script\\");
   EXPECT_TRUE(e.ScriptBuffer.empty());
 }
 
@@ -211,11 +212,11 @@ TEST_F(AdvancedEditor, EmptyViewChecksAndSavesNothing) {
 
 TEST_F(AdvancedEditor, SaveWritesTriggersFirstAndOpenReadsThemBack) {
   TFrmEditZub& e = Load({"10 自動戰斗", kTrigger, "* 注釋", "20 跳轉到第[10]行"});
-  std::string file = ScriptFile("round.zub");
+  const std::filesystem::path file = ScriptFile("round.zub");
   person_.fileDialogAnswers.push_back(file);
   e.btnsaveClick();
   ASSERT_EQ(person_.fileDialogs.size(), 1u);
-  EXPECT_EQ(person_.fileDialogs[0].fileName, "");
+  EXPECT_TRUE(person_.fileDialogs[0].fileName.empty());
   EXPECT_EQ(person_.fileDialogs[0].defaultExt, "zub");
   EXPECT_EQ(person_.fileDialogs[0].filter, "Velmora腳本(*.zub)|*.zub");
   const std::string expected = kTrigger + "\r\n10 自動戰斗\r\n* 注釋\r\n20 跳轉到第[10]行\r\n";
@@ -243,30 +244,30 @@ TEST_F(AdvancedEditor, RefusedSaveShowsTheNoticeAndWritesNothing) {
 
 TEST_F(AdvancedEditor, AFailedSaveLeavesTheOldFileWhole) {
   TFrmEditZub& e = Load({"10 自動戰斗"});
-  std::string file = ScriptFile("locked.zub");
+  const std::filesystem::path file = ScriptFile("locked.zub");
   ui::WriteFileBytes(file, "old\r\n");
-  SetFileAttributesW(ui::Widen(file).c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
   person_.fileDialogAnswers.push_back(file);
   std::string error;
   ui::App().SetExceptionHandler([&](const std::exception& x) { error = x.what(); });
   e.btnsave.Click();
   ui::App().SetExceptionHandler(nullptr);
-  EXPECT_EQ(error, "Cannot create file " + file);
+  EXPECT_EQ(error, "Cannot create file " + base::PathText(file));
   EXPECT_EQ(ui::ReadFileBytes(file), "old\r\n");
 }
 
 TEST_F(AdvancedEditor, FilesThatCannotBeOpenedChangeNothingButTheTemporaryText) {
   TFrmEditZub& e = Load({kTrigger, "10 自動戰斗"});
-  std::string text = ScriptFile("note.txt");
+  const std::filesystem::path text = ScriptFile("note.txt");
   ui::WriteFileBytes(text, "第一行\n第二行\r第三行");
   person_.fileDialogAnswers.push_back(text);
   e.btnopentmpClick();
   ASSERT_EQ(person_.fileDialogs.size(), 1u);
   EXPECT_EQ(person_.fileDialogs[0].filter, "腳本 (或文本文件)|*.zub;*.txt");
-  EXPECT_EQ(person_.fileDialogs[0].initialDir, "");
+  EXPECT_TRUE(person_.fileDialogs[0].initialDir.empty());
   EXPECT_EQ(e.memotxt.Lines(), (Lines{"第一行", "第二行", "第三行"}));
 
-  std::string missing = ScriptFile("missing.zub");
+  const std::filesystem::path missing = ScriptFile("missing.zub");
   std::vector<std::string> errors;
   ui::App().SetExceptionHandler([&](const std::exception& x) { errors.push_back(x.what()); });
   person_.fileDialogAnswers.push_back(missing);
@@ -274,7 +275,8 @@ TEST_F(AdvancedEditor, FilesThatCannotBeOpenedChangeNothingButTheTemporaryText) 
   person_.fileDialogAnswers.push_back(missing);
   e.btnopentmp.Click();
   ui::App().SetExceptionHandler(nullptr);
-  EXPECT_EQ(errors, (Lines{"Cannot open file " + missing, "Cannot open file " + missing}));
+  const std::string cannotOpen = "Cannot open file " + base::PathText(missing);
+  EXPECT_EQ(errors, (Lines{cannotOpen, cannotOpen}));
   EXPECT_EQ(e.memotg.Lines(), Lines{kTrigger});
   EXPECT_EQ(e.ScrMemo1.Lines(), Lines{"10 自動戰斗"});
   EXPECT_EQ(e.ScriptBuffer, (Lines{kTrigger, "10 自動戰斗"}));

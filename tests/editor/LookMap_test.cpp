@@ -21,9 +21,9 @@ class Picker : public ::testing::Test {
  protected:
   void TearDown() override {
     form_.reset();
-    DeleteFileW(ui::Widen(PicturePath()).c_str());
-    RemoveDirectoryW(ui::Widen(ui::ProgramFolder() + "Setting\\Default").c_str());
-    RemoveDirectoryW(ui::Widen(ui::ProgramFolder() + "Setting").c_str());
+    DeleteFileW(PicturePath().c_str());
+    RemoveDirectoryW((ui::ProgramFolder() / "Setting\\Default").c_str());
+    RemoveDirectoryW((ui::ProgramFolder() / "Setting").c_str());
   }
 
   // Created at first use, so a test can put a picture in place before.
@@ -32,10 +32,12 @@ class Picker : public ::testing::Test {
     return *form_;
   }
 
-  static std::string PicturePath() { return ui::ProgramFolder() + "Setting\\Default\\smmap.bmp"; }
+  static std::filesystem::path PicturePath() {
+    return ui::ProgramFolder() / "Setting\\Default\\smmap.bmp";
+  }
   static void PutPicture(const std::string& bytes) {
-    ui::CreateDir(ui::ProgramFolder() + "Setting");
-    ui::CreateDir(ui::ProgramFolder() + "Setting\\Default");
+    ui::CreateDir(ui::ProgramFolder() / "Setting");
+    ui::CreateDir(ui::ProgramFolder() / "Setting\\Default");
     ui::WriteFileBytes(PicturePath(), bytes);
   }
 
@@ -58,7 +60,7 @@ TEST_F(Picker, StartsWithTheListOfOtherMapsAndNothingPicked) {
   EXPECT_EQ(form().Caption(), "選擇地圖");
   EXPECT_EQ(form().ClientWidth(), 650);
   EXPECT_EQ(form().ClientHeight(), 506);
-  EXPECT_EQ(form().SmMapPath, ui::ProgramFolder() + "setting\\default\\smmap.bmp");
+  EXPECT_EQ(form().SmMapPath, ui::ProgramFolder() / "setting\\default\\smmap.bmp");
   // No picture in the test's folder: no message, the list is filled all the same.
   EXPECT_TRUE(person_.messageBoxes.empty());
   EXPECT_EQ(form().ListBox1.Count(), 253);
@@ -75,7 +77,7 @@ TEST_F(Picker, StartsWithTheListOfOtherMapsAndNothingPicked) {
 }
 
 TEST_F(Picker, LoadsTheWorldMapPictureBesideTheProgram) {
-  PutPicture(ui::ReadFileBytes((SampleFolder() / "smmap.bmp").string()));
+  PutPicture(ui::ReadFileBytes(SampleFolder() / "smmap.bmp"));
   EXPECT_EQ(form().Image1.GetPicture().Width(), 650);
   EXPECT_EQ(form().Image1.GetPicture().Height(), 506);
   EXPECT_TRUE(person_.messageBoxes.empty());

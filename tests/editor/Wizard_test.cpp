@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -35,12 +36,11 @@ class Wizard : public ::testing::Test {
  protected:
   void SetUp() override {
     exeDir_ = ui::ProgramFolder();
-    RemoveTree(exeDir_ + "Script");
-    RemoveTree(exeDir_ + "Setting");
-    ui::CreateDir(exeDir_ + "Setting");
-    ui::CreateDir(exeDir_ + "Setting\\Default");
-    ui::WriteFileBytes(NpcListPath(),
-                       ui::ReadFileBytes(ui::Narrow((SampleFolder() / "npcs.ini").wstring())));
+    RemoveTree(exeDir_ / "Script");
+    RemoveTree(exeDir_ / "Setting");
+    ui::CreateDir(exeDir_ / "Setting");
+    ui::CreateDir(exeDir_ / "Setting\\Default");
+    ui::WriteFileBytes(NpcListPath(), ui::ReadFileBytes(SampleFolder() / "npcs.ini"));
     person_.onModal = [this](ui::Form& form) {
       if (auto* picker = dynamic_cast<TFrmLookMap*>(&form)) {
         if (onPicker_) onPicker_(*picker);
@@ -57,14 +57,14 @@ class Wizard : public ::testing::Test {
   void TearDown() override {
     picker_.reset();
     form_.reset();
-    RemoveTree(exeDir_ + "Script");
-    RemoveTree(exeDir_ + "Setting");
+    RemoveTree(exeDir_ / "Script");
+    RemoveTree(exeDir_ / "Setting");
     ClearNpcTable();
     LastNpc.clear();
     LastService.clear();
   }
 
-  std::string NpcListPath() const { return exeDir_ + "Setting\\Default\\npcs.ini"; }
+  std::filesystem::path NpcListPath() const { return exeDir_ / "Setting\\Default\\npcs.ini"; }
   TFrmMain& f() { return *form_; }
 
   // The person picks a map in the picker's list of other maps.
@@ -128,7 +128,7 @@ class Wizard : public ::testing::Test {
     return Lines(all.begin() + std::min(before, all.size()), all.end());
   }
 
-  std::string exeDir_;
+  std::filesystem::path exeDir_;
   ui::RecordingResponder person_;
   std::function<void(TFrmLookMap&)> onPicker_;
   std::function<void(TFrmSelectNpc&)> onNpcDialog_;
@@ -282,12 +282,12 @@ TEST_F(Wizard, TheExampleScriptLineByLineAndAsTheSavedFile) {
                     "自動戰斗"};
   EXPECT_EQ(Script(), expected);
 
-  std::string saved = exeDir_ + "Script\\example.zub";
+  const std::filesystem::path saved = exeDir_ / "Script\\example.zub";
   person_.fileDialogAnswers.push_back(saved);
   f().btnsaveClick();
   EXPECT_TRUE(person_.messageBoxes.empty());
   ASSERT_EQ(person_.fileDialogs.size(), 1u);
-  EXPECT_EQ(person_.fileDialogs[0].fileName, caption + ".zub");
+  EXPECT_EQ(person_.fileDialogs[0].fileName, base::Big5Path(caption + ".zub"));
   std::string bytes;
   for (const std::string& line : expected) bytes += line + "\r\n";
   EXPECT_EQ(ui::ReadFileBytes(saved), bytes);
@@ -578,7 +578,7 @@ TEST_F(Wizard, TypedNamesAndPointsInTheDialog) {
 }
 
 TEST_F(Wizard, WithoutTheNpcFileTheButtonDoesNothing) {
-  ASSERT_TRUE(DeleteFileW(ui::Widen(NpcListPath()).c_str()));
+  ASSERT_TRUE(DeleteFileW(NpcListPath().c_str()));
   f().btnselectnpcClick();
   EXPECT_EQ(npcDialogs_, 0);
   EXPECT_TRUE(person_.messageBoxes.empty());

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "base/Big5Wide.h"
 #include "ui/FileDialog.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
@@ -59,25 +61,27 @@ TEST(Application, RespondersNestAndRestore) {
 }
 
 struct DialogCase {
-  const char* dir;
-  const char* typed;
-  const char* want;
+  std::filesystem::path dir;
+  const char* typed;  // Big5, as the person typed it
+  std::filesystem::path want;
 };
 
 TEST(FileDialog, ATypedNameIsCompletedAsTheRealDialogWould) {
   const DialogCase cases[] = {
       {"C:\\s\\Script", "mine", "C:\\s\\Script\\mine.zub"},
       {"C:\\s\\Script\\", "mine.txt", "C:\\s\\Script\\mine.txt"},
-      {"C:\\s\\Script", "地圖(3號地圖).zub", "C:\\s\\Script\\地圖(3號地圖).zub"},
-      {"C:\\s\\Script", "那么", "C:\\s\\Script\\那么.zub"},
-      // The folder ends in a character whose second byte is 0x5C.
-      {"C:\\那么", "a", "C:\\那么\\a.zub"},
+      {"C:\\s\\Script", "地圖(3號地圖).zub", base::Big5Path("C:\\s\\Script\\地圖(3號地圖).zub")},
+      {"C:\\s\\Script", "那么", base::Big5Path("C:\\s\\Script\\那么.zub")},
+      // The folder ends in a character whose second byte is 0x5C in Big5.
+      {base::Big5Path("C:\\那么"), "a", base::Big5Path("C:\\那么\\a.zub")},
+      // A folder named with characters Big5 lacks stays as it is.
+      {L"C:\\Caf\u00e9\\\u4e0b\u8f7d", "地圖", L"C:\\Caf\u00e9\\\u4e0b\u8f7d\\\u5730\u5716.zub"},
       {"C:\\s", "D:\\x\\y", "D:\\x\\y.zub"},
       {"C:\\s", "\\x.v1\\y", "\\x.v1\\y.zub"},
   };
   for (const DialogCase& c : cases) {
     ui::RecordingResponder person;
-    person.fileDialogAnswers = {std::string(c.typed)};
+    person.fileDialogAnswers = {base::Big5Path(c.typed)};
     ui::SaveDialog dialog;
     dialog.SetInitialDir(c.dir);
     dialog.SetDefaultExt("zub");
@@ -91,8 +95,8 @@ TEST(FileDialog, TheCallCarriesTheDialogsSettingsAndCancelKeepsTheName) {
   ui::OpenDialog dialog;
   dialog.SetFilter("Velmora腳本(*.zub)|*.zub");
   dialog.SetDefaultExt("zub");
-  dialog.SetInitialDir("C:\\s");
-  dialog.SetFileName(".zub");
+  dialog.SetInitialDir(L"C:\\s");
+  dialog.SetFileName(L".zub");
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName(), ".zub");
   ASSERT_EQ(person.fileDialogs.size(), 1u);

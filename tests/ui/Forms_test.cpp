@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,10 +215,10 @@ COLORREF DrawnAt(const ui::Picture& picture, int x, int y) {
 }
 
 TEST(PictureFile, ABitmapLoadsAndWhatIsNoPictureGivesThePlatformsError) {
-  std::string dir = ui::ProgramFolder();
-  std::string bitmap = dir + "圖片.bmp";
-  std::string text = dir + "not a picture.bmp";
-  std::string cut = dir + "cut.bmp";
+  const std::filesystem::path dir = ui::ProgramFolder();
+  const std::filesystem::path bitmap = dir / base::Big5Path("圖片.bmp");
+  const std::filesystem::path text = dir / "not a picture.bmp";
+  const std::filesystem::path cut = dir / "cut.bmp";
   ui::WriteFileBytes(bitmap, TwoByTwoBitmap());
   ui::WriteFileBytes(text, "1 mapa 10 20\r\n");
   ui::WriteFileBytes(cut, TwoByTwoBitmap().substr(0, 20));
@@ -230,7 +231,7 @@ TEST(PictureFile, ABitmapLoadsAndWhatIsNoPictureGivesThePlatformsError) {
   EXPECT_EQ(DrawnAt(picture, 0, 1), RGB(255, 0, 0));
   EXPECT_EQ(DrawnAt(picture, 1, 1), RGB(0, 255, 0));
 
-  for (const std::string& bad : {text, cut}) {
+  for (const std::filesystem::path& bad : {text, cut}) {
     try {
       ui::Picture::FromFile(bad);
       ADD_FAILURE() << bad << " loaded";
@@ -240,19 +241,19 @@ TEST(PictureFile, ABitmapLoadsAndWhatIsNoPictureGivesThePlatformsError) {
   }
 
   // Missing, or held open by someone else: the file cannot be opened.
-  HANDLE held = CreateFileW(ui::Widen(bitmap).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  HANDLE held = CreateFileW(bitmap.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  for (const std::string& closed : {bitmap, dir + "missing.bmp"}) {
+  for (const std::filesystem::path& closed : {bitmap, dir / "missing.bmp"}) {
     try {
       ui::Picture::FromFile(closed);
       ADD_FAILURE() << closed << " loaded";
     } catch (const base::EFOpenError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot open file " + closed);
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + base::PathText(closed));
     }
   }
   CloseHandle(held);
-  for (const std::string& name : {bitmap, text, cut}) DeleteFileW(ui::Widen(name).c_str());
+  for (const std::filesystem::path& name : {bitmap, text, cut}) DeleteFileW(name.c_str());
 }
 
 }  // namespace

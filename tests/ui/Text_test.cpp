@@ -100,7 +100,8 @@ TEST(Text, PathsCarryNoReservedCodePoints) {
   EXPECT_EQ(base::Big5Path("Script\\那么\x81.zub").native(), L"Script\\\u90a3\u4e48?.zub");
   EXPECT_EQ(base::PathText(std::filesystem::path(L"\u90a3\u4e48\u00e9") / Reserved(0x81)),
             "那么?\\?");
-  EXPECT_THROW(ui::ReadFileBytes(ui::ProgramFolder() + "a\x81.zub"), base::EFOpenError);
+  EXPECT_THROW(ui::ReadFileBytes(ui::ProgramFolder() / base::Big5Path("a\x81.zub")),
+               base::EFOpenError);
 }
 
 // Big5 text through the real controls the forms use, and back.
@@ -176,24 +177,25 @@ TEST(Text, AdjustLineBreaksMakesEveryLineEndCrLf) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ui::ProgramFolder() + "ui_files_測試";
+    // Named with characters Big5 has (測試) and lacks (é, 载).
+    dir_ = ui::ProgramFolder() / L"ui_files_\u6e2c\u8a66_Caf\u00e9_\u4e0b\u8f7d";
     ui::CreateDir(dir_);
   }
   void TearDown() override {
-    for (const std::string& f : created_) DeleteFileW(ui::Widen(f).c_str());
-    RemoveDirectoryW(ui::Widen(dir_).c_str());
+    for (const std::filesystem::path& f : created_) DeleteFileW(f.c_str());
+    RemoveDirectoryW(dir_.c_str());
   }
-  std::string File(const std::string& name) {
-    created_.push_back(dir_ + "\\" + name);
+  std::filesystem::path File(const std::string& name) {
+    created_.push_back(dir_ / base::Big5Path(name));
     return created_.back();
   }
-  std::string dir_;
-  std::vector<std::string> created_;
+  std::filesystem::path dir_;
+  std::vector<std::filesystem::path> created_;
 };
 
 TEST_F(FilesTest, WritesAndReadsExactBytesUnderABig5Name) {
   std::string bytes = "回到[a] 城\r\n\r\n*  註\r\nx\ny\r\x1a\xff";
-  std::string name = File("那么.zub");
+  const std::filesystem::path name = File("那么.zub");
   ui::WriteFileBytes(name, bytes);
   EXPECT_TRUE(ui::FileExists(name));
   EXPECT_FALSE(ui::FileExists(dir_));
@@ -205,18 +207,18 @@ TEST_F(FilesTest, WritesAndReadsExactBytesUnderABig5Name) {
 }
 
 TEST_F(FilesTest, FailuresRaiseTheLibraryTexts) {
-  std::string missing = dir_ + "\\無\\a.zub";
+  const std::filesystem::path missing = dir_ / base::Big5Path("無\\a.zub");
   try {
     ui::WriteFileBytes(missing, "x");
     FAIL() << "no error";
   } catch (const base::EFCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + base::PathText(missing));
   }
   try {
     ui::ReadFileBytes(missing);
     FAIL() << "no error";
   } catch (const base::EFOpenError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + base::PathText(missing));
   }
   EXPECT_FALSE(ui::FileExists(missing));
   // One tree with the portable file errors.
@@ -226,11 +228,11 @@ TEST_F(FilesTest, FailuresRaiseTheLibraryTexts) {
 // A save that cannot take the old file's place leaves that file whole and no
 // half-written file beside it.
 TEST_F(FilesTest, AFailedReplaceKeepsTheOldFile) {
-  std::string name = File("舊.zub");
-  std::string leftover = File("舊.zub.~zubsave");
+  const std::filesystem::path name = File("舊.zub");
+  const std::filesystem::path leftover = File("舊.zub.~zubsave");
   ui::WriteFileBytes(name, "old script\r\n");
 
-  HANDLE held = CreateFileW(ui::Widen(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  HANDLE held = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_THROW(ui::WriteFileBytes(name, "new"), base::EFCreateError);
@@ -238,9 +240,9 @@ TEST_F(FilesTest, AFailedReplaceKeepsTheOldFile) {
   EXPECT_EQ(ui::ReadFileBytes(name), "old script\r\n");
   EXPECT_FALSE(ui::FileExists(leftover));
 
-  SetFileAttributesW(ui::Widen(name).c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_THROW(ui::WriteFileBytes(name, "new"), base::EFCreateError);
-  SetFileAttributesW(ui::Widen(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ui::ReadFileBytes(name), "old script\r\n");
   EXPECT_FALSE(ui::FileExists(leftover));
 }
@@ -249,14 +251,13 @@ TEST_F(FilesTest, AFailedReplaceKeepsTheOldFile) {
 // target's place: one that cannot be opened to flush it (held open by a
 // reader that lets it be renamed, not written) stays where it is.
 TEST_F(FilesTest, AFileThatCannotBeFlushedDoesNotTakeThePlace) {
-  std::string target = File("目標.dat");
-  std::string finished = File("目標.dat.~new");
+  const std::filesystem::path target = File("目標.dat");
+  const std::filesystem::path finished = File("目標.dat.~new");
   ui::WriteFileBytes(target, "old");
   ui::WriteFileBytes(finished, "new");
 
-  HANDLE held =
-      CreateFileW(ui::Widen(finished).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held = CreateFileW(finished.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(ui::MoveIntoPlace(finished, target));
   CloseHandle(held);
@@ -269,9 +270,9 @@ TEST_F(FilesTest, AFileThatCannotBeFlushedDoesNotTakeThePlace) {
 }
 
 TEST(Files, ProgramFolderEndsInABackslash) {
-  std::string dir = ui::ProgramFolder();
+  const std::wstring dir = ui::ProgramFolder().native();
   ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.back(), '\\');
+  EXPECT_EQ(dir.back(), L'\\');
   EXPECT_TRUE(ui::DirectoryExists(dir));
 }
 

@@ -88,7 +88,7 @@ class BoxRecorder : public ui::Responder {
         {call.text, form_ ? form_->FedtInfo.Text() : "", form_ ? form_->FedtLoad.Text() : ""});
     return ui::mrOk;
   }
-  std::optional<std::string> AnswerFileDialog(const ui::FileDialogCall&) override {
+  std::optional<fs::path> AnswerFileDialog(const ui::FileDialogCall&) override {
     return std::nullopt;
   }
   void AnswerModal(ui::Form&) override {}
