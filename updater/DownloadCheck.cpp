@@ -52,12 +52,26 @@ class CngAlgorithm {
   BCRYPT_ALG_HANDLE alg_ = nullptr;
 };
 
-// SHA-256 fed in pieces; Finish gives nothing when CNG failed on the way.
+// The providers stay open as long as the program runs: under Wine opening
+// one costs more than the digest of a small file.
+BCRYPT_ALG_HANDLE Sha256Provider() {
+  static CngAlgorithm provider(BCRYPT_SHA256_ALGORITHM);
+  return provider.Get();
+}
+
+BCRYPT_ALG_HANDLE RsaProvider() {
+  static CngAlgorithm provider(BCRYPT_RSA_ALGORITHM);
+  return provider.Get();
+}
+
+// SHA-256 fed in pieces; Finish gives nothing when CNG failed on the way,
+// and makes the object ready for the next digest.
 class Sha256 {
  public:
-  Sha256() : alg_(BCRYPT_SHA256_ALGORITHM) {
-    if (!alg_.Get() ||
-        !BCRYPT_SUCCESS(BCryptCreateHash(alg_.Get(), &hash_, nullptr, 0, nullptr, 0, 0))) {
+  Sha256() {
+    if (!Sha256Provider() ||
+        !BCRYPT_SUCCESS(BCryptCreateHash(Sha256Provider(), &hash_, nullptr, 0, nullptr, 0,
+                                         BCRYPT_HASH_REUSABLE_FLAG))) {
       hash_ = nullptr;
     }
   }
@@ -71,20 +85,27 @@ class Sha256 {
     if (!hash_ || !ok_ || size == 0) return;
     ok_ = BCRYPT_SUCCESS(BCryptHashData(hash_, static_cast<PUCHAR>(const_cast<void*>(data)),
                                         static_cast<ULONG>(size), 0));
+    fed_ = true;
   }
   std::optional<Digest> Finish() {
     Digest digest{};
-    if (!hash_ || !ok_ ||
-        !BCRYPT_SUCCESS(
-            BCryptFinishHash(hash_, digest.data(), static_cast<ULONG>(digest.size()), 0)))
-      return std::nullopt;
+    bool done = hash_ && BCRYPT_SUCCESS(BCryptFinishHash(hash_, digest.data(),
+                                                         static_cast<ULONG>(digest.size()), 0));
+    done = done && ok_;
+    ok_ = true;
+    fed_ = false;
+    if (!done) return std::nullopt;
     return digest;
+  }
+  // Forgets what an unfinished digest was fed.
+  void Restart() {
+    if (fed_ || !ok_) Finish();
   }
 
  private:
-  CngAlgorithm alg_;
   BCRYPT_HASH_HANDLE hash_ = nullptr;
   bool ok_ = true;
+  bool fed_ = false;
 };
 
 std::string ReadKeyFile(const std::string& keyPath) {
@@ -112,8 +133,7 @@ std::string ReadKeyFile(const std::string& keyPath) {
 }
 
 bool RsaVerify(const RsaPublicKey& key, const Digest& hash, std::span<const uint8_t> signature) {
-  CngAlgorithm rsa(BCRYPT_RSA_ALGORITHM);
-  if (!rsa.Get()) return false;
+  if (!RsaProvider()) return false;
   // BCRYPT_RSAKEY_BLOB, then the exponent and the modulus, both big-endian.
   std::vector<uint8_t> blob(sizeof(BCRYPT_RSAKEY_BLOB));
   BCRYPT_RSAKEY_BLOB header{};
@@ -126,7 +146,7 @@ bool RsaVerify(const RsaPublicKey& key, const Digest& hash, std::span<const uint
   blob.insert(blob.end(), key.modulus.begin(), key.modulus.end());
 
   BCRYPT_KEY_HANDLE handle = nullptr;
-  if (!BCRYPT_SUCCESS(BCryptImportKeyPair(rsa.Get(), nullptr, BCRYPT_RSAPUBLIC_BLOB, &handle,
+  if (!BCRYPT_SUCCESS(BCryptImportKeyPair(RsaProvider(), nullptr, BCRYPT_RSAPUBLIC_BLOB, &handle,
                                           blob.data(), static_cast<ULONG>(blob.size()), 0))) {
     return false;
   }
@@ -145,11 +165,15 @@ struct VerificationData {
   std::string lastError;
 };
 
-// The retrieval in progress as it arrives.
+// The retrieval in progress, measured as it arrives: the check compares
+// this with the manifest and never reads the received file back.
 struct Reception {
+  // Empty when nothing was received since the last check or the last load
+  // of verification data.
   std::string remoteName;
   uint64_t allowed = 0;
   uint64_t size = 0;
+  Sha256 sha;
   // Why a byte past `allowed` fails the file.
   std::string overReason;
 };
@@ -167,6 +191,50 @@ VerificationData& Data() {
 bool Fail(const std::string& remoteName, std::string_view reason) {
   Data().lastError = "Download check failed for " + remoteName + ": " + std::string(reason);
   return false;
+}
+
+// The manifest's entry for `remoteName`; none, after Fail, when there is no
+// manifest or the name is not in it.
+const ManifestEntry* EntryFor(const std::string& remoteName) {
+  const VerificationData& data = Data();
+  if (!data.manifest) {
+    Fail(remoteName, data.missingReason);
+    return nullptr;
+  }
+  const ManifestEntry* entry = data.manifest->Find(remoteName);
+  if (!entry) Fail(remoteName, "not listed in the manifest");
+  return entry;
+}
+
+bool SizeMismatch(const std::string& remoteName, const ManifestEntry& entry, uint64_t size) {
+  return Fail(remoteName, "size " + std::to_string(size) + " bytes, the manifest says " +
+                              std::to_string(entry.size));
+}
+
+// What arrived against the manifest's entry.
+bool Matches(const std::string& remoteName, const ManifestEntry& entry, uint64_t size,
+             const std::optional<Digest>& digest) {
+  if (size != entry.size) return SizeMismatch(remoteName, entry, size);
+  if (!digest) return Fail(remoteName, "SHA-256 digest could not be computed");
+  if (*digest != entry.digest) return Fail(remoteName, "SHA-256 digest differs from the manifest");
+  return true;
+}
+
+// The retrieval of `remoteName` that just ended, as it was measured.
+bool ReceivedMatches(const std::string& remoteName) {
+  Reception& reception = Receiving();
+  const ManifestEntry* entry = EntryFor(remoteName);
+  const bool received = reception.remoteName == remoteName;
+  reception.remoteName.clear();
+  if (!entry) return false;
+  if (!received) return Fail(remoteName, "received file cannot be read");
+  return Matches(remoteName, *entry, reception.size, reception.sha.Finish());
+}
+
+void ForgetReception() {
+  Reception& reception = Receiving();
+  reception.remoteName.clear();
+  reception.sha.Restart();
 }
 
 }  // namespace
@@ -198,6 +266,7 @@ Manifest VerifyManifest(std::string_view signedText, std::span<const uint8_t> si
 bool LoadVerificationData(std::string_view manifestFile, const std::string& keyPath) {
   VerificationData& data = Data();
   data.manifest.reset();
+  ForgetReception();
   try {
     SignedManifest split;
     try {
@@ -217,6 +286,7 @@ bool LoadVerificationData(std::string_view manifestFile, const std::string& keyP
 void ClearVerificationData(std::string_view reason) {
   VerificationData& data = Data();
   data.manifest.reset();
+  ForgetReception();
   data.missingReason = reason;
 }
 
@@ -229,6 +299,7 @@ uint64_t BeginReceiving(const std::string& remoteName, uint64_t cap) {
   Reception& reception = Receiving();
   reception.remoteName = remoteName;
   reception.size = 0;
+  reception.sha.Restart();
   const ManifestEntry* entry = data.manifest ? data.manifest->Find(remoteName) : nullptr;
   if (entry && entry->size <= cap) {
     reception.allowed = entry->size;
@@ -245,20 +316,19 @@ uint64_t BeginReceiving(const std::string& remoteName, uint64_t cap) {
   return reception.allowed;
 }
 
-void Receive(const char*, size_t size) {
+void Receive(const char* data, size_t size) {
   Reception& reception = Receiving();
   reception.size += size;
   if (reception.size > reception.allowed) {
     Fail(reception.remoteName, reception.overReason);
     throw DownloadCheckError(LastCheckError());
   }
+  reception.sha.Add(data, size);
 }
 
 bool VerifyDownload(const std::string& remoteName, const std::string& receivedPath) {
-  const VerificationData& data = Data();
-  if (!data.manifest) return Fail(remoteName, data.missingReason);
-  const ManifestEntry* entry = data.manifest->Find(remoteName);
-  if (!entry) return Fail(remoteName, "not listed in the manifest");
+  const ManifestEntry* entry = EntryFor(remoteName);
+  if (!entry) return false;
 
   // Nobody may write into the file while it is checked.
   Handle file(CreateFileW(Big5Path(receivedPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -267,12 +337,8 @@ bool VerifyDownload(const std::string& remoteName, const std::string& receivedPa
   if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) {
     return Fail(remoteName, "received file cannot be read");
   }
-  auto sizeMismatch = [&](uint64_t got) {
-    return Fail(remoteName, "size " + std::to_string(got) + " bytes, the manifest says " +
-                                std::to_string(entry->size));
-  };
   if (static_cast<uint64_t>(size.QuadPart) != entry->size) {
-    return sizeMismatch(static_cast<uint64_t>(size.QuadPart));
+    return SizeMismatch(remoteName, *entry, static_cast<uint64_t>(size.QuadPart));
   }
 
   Sha256 sha;
@@ -288,11 +354,7 @@ bool VerifyDownload(const std::string& remoteName, const std::string& receivedPa
     total += read;
   }
   // What was hashed is what counts, not what the size query said.
-  if (total != entry->size) return sizeMismatch(total);
-  std::optional<Digest> digest = sha.Finish();
-  if (!digest) return Fail(remoteName, "SHA-256 digest could not be computed");
-  if (*digest != entry->digest) return Fail(remoteName, "SHA-256 digest differs from the manifest");
-  return true;
+  return Matches(remoteName, *entry, total, sha.Finish());
 }
 
 const std::string& LastCheckError() {
@@ -301,7 +363,7 @@ const std::string& LastCheckError() {
 
 void InstallDownload(const std::string& remoteName, const std::string& target) {
   const std::string receiving = ReceivingPath(target);
-  if (!VerifyDownload(remoteName, receiving)) {
+  if (!ReceivedMatches(remoteName)) {
     DiscardDownload(target);
     throw DownloadCheckError(LastCheckError());
   }

@@ -64,20 +64,25 @@ inline constexpr uint64_t kListCap = 4 * 1024 * 1024;
 uint64_t BeginReceiving(const std::string& remoteName,
                         uint64_t cap = std::numeric_limits<uint64_t>::max());
 
-// Takes the next bytes of the retrieval that BeginReceiving started. Raises
-// DownloadCheckError once more bytes than it may bring have arrived: the
-// size reason, the cap's, or why the file cannot pass at all.
+// Takes the next bytes of the retrieval that BeginReceiving started, as they
+// are written into its receiving file: their size and SHA-256 are what
+// InstallDownload checks. Raises DownloadCheckError once more bytes than it
+// may bring have arrived: the size reason, the cap's, or why the file
+// cannot pass at all.
 void Receive(const char* data, size_t size);
 
-// True when the received file matches the manifest's size and SHA-256 digest
-// for `remoteName`. On false, LastCheckError() says why.
+// True when the file at `receivedPath`, read whole, matches the manifest's
+// size and SHA-256 digest for `remoteName`. On false, LastCheckError() says
+// why.
 bool VerifyDownload(const std::string& remoteName, const std::string& receivedPath);
 
-// The message of the last failed VerifyDownload.
+// The message of the last failed check.
 const std::string& LastCheckError();
 
-// Checks the receiving file of `target` and moves it over the target in one
-// step (an existing target is replaced). On a failed check the receiving file
+// Checks the receiving file of `target` by what was received for
+// `remoteName` (BeginReceiving and Receive; nothing received fails), without
+// reading it back, and moves it over the target in one step (an existing
+// target is replaced). On a failed check the receiving file
 // is deleted and DownloadCheckError is raised; when the target cannot be
 // replaced (in use, read-only) the receiving file is deleted and
 // TargetReplaceError "Cannot create file <target>" is raised. Either way the

@@ -105,6 +105,7 @@ TFrmMain::TFrmMain(std::string programFolder)
   NMFTP1.OnUnSupportedFunction = [this](ftp::TCmdType type) { NMFTP1UnSupportedFunction(type); };
 
   StartProgram = [](const std::string& program) { WinExec(program.c_str(), SW_SHOW); };
+  Clock = [] { return static_cast<uint64_t>(GetTickCount64()); };
 }
 
 TFrmMain::~TFrmMain() {
@@ -253,6 +254,7 @@ void TFrmMain::Retrieve(const std::string& remote, const std::string& receiving,
   // Nothing is written past the size the manifest allows, whatever the
   // server sends.
   NMFTP1.SizeLimit = static_cast<int64_t>(BeginReceiving(remote, cap));
+  progressShown_ = false;
   retrieving_ = true;
   try {
     NMFTP1.Retrieve(remote, Big5Path(receiving));
@@ -284,9 +286,18 @@ void TFrmMain::NMFTP1ConnectionRequired(bool&) {
   FedtInfo.SetText(std::string(kConnectingText));
 }
 
+// Under Wine every change of a line costs a repaint, which a fast transfer
+// would pay for each block: a file's first block and its last are shown, in
+// between at most one every kProgressMs. FileArrived shows where it ended.
 void TFrmMain::NMFTP1PacketRecvd() {
   if (!ListReady) return;
-  FedtLoad.SetText(FileText(FileTotal, FileIndex, Clblist.Item(FileIndex - 1)));
+  const uint64_t now = Clock();
+  const bool first = !progressShown_;
+  const bool whole = NMFTP1.ReceivedCount() == NMFTP1.ByteTotal();
+  if (!first && !whole && now - progressShownAt_ < kProgressMs) return;
+  progressShown_ = true;
+  progressShownAt_ = now;
+  if (first) FedtLoad.SetText(FileText(FileTotal, FileIndex, Clblist.Item(FileIndex - 1)));
   FedtInfo.SetText(BytesText(NMFTP1.ReceivedCount(), NMFTP1.ByteTotal()));
   FlatGauge1.SetMaxValue(NMFTP1.ByteTotal());
   FlatGauge1.SetProgress(NMFTP1.ReceivedCount());

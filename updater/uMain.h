@@ -50,6 +50,12 @@ class TFrmMain : public ui::Form {
   // Starts the main program by its bare name; WinExec with SW_SHOW unless
   // replaced.
   std::function<void(const std::string& program)> StartProgram;
+  // Milliseconds that never go back, for the pace of the progress display;
+  // GetTickCount64 unless replaced.
+  std::function<uint64_t()> Clock;
+  // The progress of a file is shown at most this often, besides its first
+  // and its last block.
+  static constexpr uint64_t kProgressMs = 50;
 
   // ---- Handlers ----
   void FormCreate();
@@ -121,6 +127,10 @@ class TFrmMain : public ui::Form {
   // starts it once this notification has returned.
   bool nextPending_ = false;
   bool handlerInstalled_ = false;
+  // The progress of the retrieval in progress has been shown, last at
+  // progressShownAt_ (Clock).
+  bool progressShown_ = false;
+  uint64_t progressShownAt_ = 0;
 };
 
 }  // namespace updater

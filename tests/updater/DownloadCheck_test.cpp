@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -56,6 +57,22 @@ void WriteAll(const std::string& path, const std::string& data) {
 
 bool Exists(const std::string& path) {
   return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A retrieval of `remote` as the run makes it: each block measured as it is
+// written into the receiving file of `target`. A block past what the manifest
+// allows is refused, as the run refuses it; the file still gets every byte,
+// so that what lies on the disk and what was measured can be told apart.
+void Arrive(const std::string& remote, const std::string& target, const std::string& bytes) {
+  updater::BeginReceiving(remote);
+  try {
+    for (size_t at = 0; at < bytes.size(); at += 4096) {
+      updater::Receive(bytes.data() + at, std::min<size_t>(4096, bytes.size() - at));
+    }
+  } catch (const DownloadCheckError&) {
+    // The rest would never have arrived.
+  }
+  WriteAll(ReceivingPath(target), bytes);
 }
 
 std::string Served(const std::string& relative) {
@@ -128,7 +145,7 @@ TEST_F(DownloadCheck, AGoodFileReplacesTheOldOneOrTakesAnEmptyPlace) {
   for (const Case& c : cases) {
     if (c.old) WriteAll(c.target, *c.old);
     const std::string content = Served(c.served);
-    WriteAll(ReceivingPath(c.target), content);
+    Arrive(c.remote, c.target, content);
 
     ASSERT_TRUE(updater::VerifyDownload(c.remote, ReceivingPath(c.target)))
         << updater::LastCheckError();
@@ -164,7 +181,7 @@ TEST_F(DownloadCheck, AnAlteredFileFailsAndTheTargetStaysAsItWas) {
     for (const Case& c : cases) {
       DeleteFileW(Wide(target).c_str());
       if (old) WriteAll(target, *old);
-      WriteAll(ReceivingPath(target), c.received);
+      Arrive("files/main.dat", target, c.received);
 
       EXPECT_FALSE(updater::VerifyDownload("files/main.dat", ReceivingPath(target))) << c.what;
       EXPECT_EQ(updater::LastCheckError(), c.message) << c.what;
@@ -186,6 +203,41 @@ TEST_F(DownloadCheck, NamesMissingFromTheManifestFail) {
     EXPECT_EQ(ReadAll(target), "old");
     EXPECT_FALSE(Exists(ReceivingPath(target)));
   }
+}
+
+// The check judges the bytes as they arrived and were written, in one pass:
+// it does not read the receiving file back, and a retrieval of another name
+// vouches for nothing.
+TEST_F(DownloadCheck, TheCheckJudgesWhatArrived) {
+  const std::string good = Served("main.dat");
+  std::string changed = good;
+  changed[good.size() / 3] ^= 0x20;
+  const std::string target = Scratch("main.dat");
+  const std::string prefix = "Download check failed for files/main.dat: ";
+  struct Case {
+    const char* what;
+    const char* remote;  // what was received
+    std::string arrived;
+    std::string message;
+  } cases[] = {
+      {"other bytes arrived", "files/main.dat", changed,
+       prefix + "SHA-256 digest differs from the manifest"},
+      {"another file arrived", "files/empty.dat", "", prefix + "received file cannot be read"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(target, "old");
+    Arrive(c.remote, target, c.arrived);
+    WriteAll(ReceivingPath(target), good);
+    EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target), c.message) << c.what;
+    EXPECT_TRUE(ReadAll(target) == std::optional<std::string>("old")) << c.what;
+    EXPECT_FALSE(Exists(ReceivingPath(target))) << c.what;
+  }
+  // What arrived is checked once: the same retrieval installs nothing twice.
+  Arrive("files/main.dat", target, good);
+  EXPECT_EQ(RaisedBy<base::Error>("files/main.dat", target), "(installed)");
+  WriteAll(ReceivingPath(target), good);
+  EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target),
+            prefix + "received file cannot be read");
 }
 
 TEST_F(DownloadCheck, NoReceivedFileFails) {
@@ -273,7 +325,7 @@ TEST_F(DownloadCheck, AManifestWithCrlfLineEndsStillVerifies) {
   }
   ASSERT_TRUE(LoadVerificationData(crlf, kGoodKey)) << updater::LastCheckError();
   const std::string target = Scratch("a.zub");
-  WriteAll(ReceivingPath(target), Served("Script\\a.zub"));
+  Arrive("files/Script/a.zub", target, Served("Script\\a.zub"));
   EXPECT_EQ(RaisedBy<base::Error>("files/Script/a.zub", target), "(installed)");
 }
 
@@ -287,7 +339,7 @@ TEST_F(DownloadCheck, ATargetThatCannotBeReplacedKeepsItsContent) {
   HANDLE held =
       CreateFileW(Wide(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  WriteAll(ReceivingPath(target), content);
+  Arrive("files/main.dat", target, content);
   EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", target), message);
   EXPECT_FALSE(Exists(ReceivingPath(target)));
   CloseHandle(held);
@@ -295,7 +347,7 @@ TEST_F(DownloadCheck, ATargetThatCannotBeReplacedKeepsItsContent) {
 
   // Read-only.
   ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_READONLY));
-  WriteAll(ReceivingPath(target), content);
+  Arrive("files/main.dat", target, content);
   EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", target), message);
   EXPECT_FALSE(Exists(ReceivingPath(target)));
   EXPECT_EQ(ReadAll(target), "running program");
@@ -304,7 +356,7 @@ TEST_F(DownloadCheck, ATargetThatCannotBeReplacedKeepsItsContent) {
   // A folder where the file belongs.
   const std::string folder = Scratch("Script");
   ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
-  WriteAll(ReceivingPath(folder), content);
+  Arrive("files/main.dat", folder, content);
   EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", folder), "Cannot create file " + folder);
   EXPECT_FALSE(Exists(ReceivingPath(folder)));
 }
@@ -329,7 +381,7 @@ TEST_F(DownloadCheck, Big5NamesBecomeTheRightWidePaths) {
   const std::string target = folder + "\\許功蓋.dat";
   ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
   const std::string content = "五個字節\n";  // what the fixture serves under this name
-  WriteAll(ReceivingPath(target), content);
+  Arrive("files/地圖/許功蓋.dat", target, content);
   EXPECT_EQ(RaisedBy<base::Error>("files/地圖/許功蓋.dat", target), "(installed)");
   EXPECT_EQ(ReadAll(target), content);
   EXPECT_TRUE(
@@ -338,7 +390,7 @@ TEST_F(DownloadCheck, Big5NamesBecomeTheRightWidePaths) {
 
   // A Big5 target that fails: no file of that name afterwards.
   const std::string missing = folder + "\\說話.dat";
-  WriteAll(ReceivingPath(missing), content + "x");
+  Arrive("files/地圖/許功蓋.dat", missing, content + "x");
   EXPECT_EQ(RaisedBy<DownloadCheckError>("files/地圖/許功蓋.dat", missing),
             "Download check failed for files/地圖/許功蓋.dat: size 10 bytes, the manifest says 9");
   EXPECT_FALSE(Exists(missing));

@@ -135,6 +135,36 @@ TEST_F(ServerFaultsTest, AnInflatingServerIsStoppedAtTheFirstByteOverTheLimit) {
   }
 }
 
+// Under Wine every repaint slows a fast transfer: a file's progress shows
+// its first block and its last, and in between only as often as the pace
+// allows. With the clock standing still, the middle pieces of a file that
+// comes in four change nothing; where the run ended is shown all the same.
+TEST_F(ServerFaultsTest, ProgressIsShownAtItsPaceNotAtEveryBlock) {
+  WriteSetup(EnvInt("ZUB_SCRIPTED_PORT_SLOW"), "two/");
+  TFrmMain& form = Start([](TFrmMain& f) {
+    f.NMFTP1.TimeOut = 20000;
+    f.Clock = [] { return uint64_t{5000}; };
+  });
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  std::vector<std::string> shown;
+  std::vector<int64_t> received;
+  auto packet = form.NMFTP1.OnPacketRecvd;
+  form.NMFTP1.OnPacketRecvd = [&] {
+    packet();
+    if (form.FileIndex != 1) return;
+    shown.push_back(form.FedtInfo.Text());
+    received.push_back(form.NMFTP1.ReceivedCount());
+  };
+  form.FbtnUpdate.Click();
+  ASSERT_GE(shown.size(), 3u) << "the server sends a file in four pieces";
+  for (size_t i = 0; i + 1 < shown.size(); ++i) {
+    EXPECT_EQ(shown[i], updater::BytesText(received.front(), 100)) << "block " << i;
+  }
+  EXPECT_EQ(shown.back(), updater::BytesText(100, 100));
+  EXPECT_EQ(form.FedtInfo.Text(), updater::EndText());
+  ExpectInstalled("two/", kTwoFiles, "2", "slow");
+}
+
 // How a run against a misbehaving server must end.
 enum class End {
   Installed,   // every file in place, the version recorded
