@@ -20,5 +20,7 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "run-editor: it is built and ready in run/ZubEdit.exe; 'make screenshot' draws it on a virtual screen." >&2
   exit 1
 fi
+# A bare X server gets a window manager, as every user's desktop has one.
+(source scripts/wine-env.sh && start_window_manager "$DISPLAY")
 cd run
 exec wine explorer /desktop=ZubEdit,1024x768 ZubEdit.exe

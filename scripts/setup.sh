@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Brings a fresh Debian machine to the state the build and the tests need:
 # cross compilers, Wine (64-bit and 32-bit), qemu for i386 when the kernel
-# cannot run 32-bit code, Xvfb, a CJK font, Wine's own fonts (without them its
+# cannot run 32-bit code, Xvfb with the window manager openbox (and xprop to
+# see that it runs), a CJK font, Wine's own fonts (without them its
 # caption buttons show as letters), the test FTP servers (pyftpdlib,
 # vsftpd), clang with libFuzzer for the fuzz targets, and a Wine prefix.
 # Idempotent: a second run only checks and takes a few seconds.
@@ -16,7 +17,7 @@ log() { printf '[setup] %s\n' "$*"; }
 need_pkgs=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
   binutils-mingw-w64-x86-64 mingw-w64-i686-dev mingw-w64-x86-64-dev
   wine wine64 wine64-preloader qemu-user-static binfmt-support
-  xvfb x11-apps imagemagick fonts-wqy-microhei fonts-wine python3-pyftpdlib
+  xvfb openbox x11-utils x11-apps imagemagick fonts-wqy-microhei fonts-wine python3-pyftpdlib
   cmake ninja-build googletest g++ make curl openssl vsftpd clang libclang-rt-dev)
 need_i386=(wine32:i386 wine32-preloader:i386)
 

@@ -6,8 +6,13 @@
 # more than the bare desktop and holds still, captures it into OUT.png and
 # stops everything it started. A program that draws its own state and then
 # waits (a shot program built with the tests) is captured the same way.
+# The screen has a window manager, as a user's has; a Wine desktop the size
+# of the screen is full-screen and has no frame of its own, so the pictures
+# show only the frames Wine draws.
 # It uses a Wine prefix of its own (a copy of the project's), so the shared
 # wineserver that test runs rely on is never touched.
+source "$here/scripts/wine-env.sh"
+
 shot_prefix() {
   local prefix=$here/build/shot-prefix
   # A copy from before the project's prefix got its fonts is made again.
@@ -24,12 +29,11 @@ shot_program() {
   shift 3
   local prefix
   prefix=$(shot_prefix)
-  local n=120
-  while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-  local xvfb=$!
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  (cd "$folder" && export DISPLAY=":$n" WINEPREFIX=$prefix WINEDEBUG=-all &&
+  # A screen of its own, whatever display the caller has.
+  local DISPLAY=
+  start_desktop 120
+  local n=${DISPLAY#:} xvfb=$_zub_xvfb_pid wm=$_zub_wm_pid
+  (cd "$folder" && export WINEPREFIX=$prefix WINEDEBUG=-all &&
     exec wine explorer /desktop=Shot,1024x768 "$exe" "$@") >/dev/null 2>&1 </dev/null &
   local prog=$!
 
@@ -52,6 +56,6 @@ shot_program() {
   mv "$shot" "$out"
   kill "$prog" 2>/dev/null || true
   WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true
+  kill "$wm" "$xvfb" 2>/dev/null || true
   echo "$out"
 }

@@ -20,13 +20,17 @@ Beside the whole-process figures of Update.exe stand its net ones: the median
 run less the fixed part's median, per small file and as MB per second of the
 large file, which is what the files themselves cost.
 Under Wine without a window manager (a bare X server) the hide of the closing
-window alone waits about two seconds of that part.
+window alone waits about two seconds of that part, so the runs show their
+windows on a desktop with one, as every user's has: DISPLAY's when it is set
+(openbox is started there when it has no window manager), else an Xvfb of
+the bench's own; what the bench started ends with it.
 """
 import argparse
 import logging
 import os
 import random
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -41,6 +45,7 @@ from pyftpdlib.servers import FTPServer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL = os.path.join(HERE, "..", "..", "tools", "publish", "zubpublish.py")
+WINE_ENV = os.path.join(HERE, "..", "..", "scripts", "wine-env.sh")
 WINE64 = "/usr/lib/wine/wine64"
 
 
@@ -80,6 +85,17 @@ def product(work, build, public_key, port, category):
     with open(os.path.join(folder, "Setting", "ver.ini"), "w") as f:
         f.write("[ver]\r\nver=1\r\n")
     return folder
+
+
+def start_desktop():
+    """The display with its window manager (scripts/wine-env.sh); returns the
+    ids of the processes started for it."""
+    out = subprocess.run(
+        ["bash", "-c", 'source "$0" && start_desktop 120 && '
+         'echo "$DISPLAY $_zub_wm_pid $_zub_xvfb_pid"', WINE_ENV],
+        stdout=subprocess.PIPE, check=True, text=True).stdout.split()
+    os.environ["DISPLAY"] = out[0]
+    return [int(pid) for pid in out[1:]]
 
 
 def run_update(folder, build, press):
@@ -132,6 +148,7 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
 
+    started = start_desktop()
     work = tempfile.mkdtemp(prefix="update-bench-")
     try:
         root = os.path.join(work, "root")
@@ -193,6 +210,8 @@ def main():
         server.close_all()
     finally:
         shutil.rmtree(work, ignore_errors=True)
+        for pid in started:
+            os.kill(pid, signal.SIGTERM)
 
 
 if __name__ == "__main__":
