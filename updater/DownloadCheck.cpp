@@ -108,26 +108,27 @@ class Sha256 {
   bool fed_ = false;
 };
 
-std::string ReadKeyFile(const std::string& keyPath) {
-  Handle file(CreateFileW(Big5Path(keyPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+std::string ReadKeyFile(const std::filesystem::path& keyPath) {
+  Handle file(CreateFileW(keyPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::string name = base::PathText(keyPath);
   if (!file.Valid()) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      throw ManifestError("verification key missing (" + keyPath + ")");
+      throw ManifestError("verification key missing (" + name + ")");
     }
-    throw ManifestError("verification key unreadable (" + keyPath + ")");
+    throw ManifestError("verification key unreadable (" + name + ")");
   }
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kMaxKeyFileSize) {
-    throw ManifestError("verification key unreadable (" + keyPath + ")");
+    throw ManifestError("verification key unreadable (" + name + ")");
   }
   std::string text(static_cast<size_t>(size.QuadPart), '\0');
   DWORD read = 0;
   if (!text.empty() &&
       (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
        read != text.size())) {
-    throw ManifestError("verification key unreadable (" + keyPath + ")");
+    throw ManifestError("verification key unreadable (" + name + ")");
   }
   return text;
 }
@@ -240,13 +241,14 @@ void ForgetReception() {
 }  // namespace
 
 Manifest VerifyManifest(std::string_view signedText, std::span<const uint8_t> signature,
-                        const std::string& keyPath) {
+                        const std::filesystem::path& keyPath) {
   std::string keyText = ReadKeyFile(keyPath);
   RsaPublicKey key;
   try {
     key = ParseRsaPublicKeyPem(keyText);
   } catch (const ManifestError& e) {
-    throw ManifestError("verification key unreadable (" + keyPath + "): " + e.what());
+    throw ManifestError("verification key unreadable (" + base::PathText(keyPath) +
+                        "): " + e.what());
   }
   Sha256 sha;
   sha.Add(signedText.data(), signedText.size());
@@ -263,7 +265,7 @@ Manifest VerifyManifest(std::string_view signedText, std::span<const uint8_t> si
   }
 }
 
-bool LoadVerificationData(std::string_view manifestFile, const std::string& keyPath) {
+bool LoadVerificationData(std::string_view manifestFile, const std::filesystem::path& keyPath) {
   VerificationData& data = Data();
   data.manifest.reset();
   ForgetReception();
@@ -290,8 +292,9 @@ void ClearVerificationData(std::string_view reason) {
   data.missingReason = reason;
 }
 
-std::string ReceivingPath(const std::string& target) {
-  return target + std::string(kReceivingSuffix);
+std::filesystem::path ReceivingPath(const std::filesystem::path& target) {
+  std::filesystem::path receiving = target;
+  return receiving += kReceivingSuffix;
 }
 
 uint64_t BeginReceiving(const std::string& remoteName, uint64_t cap) {
@@ -326,12 +329,12 @@ void Receive(const char* data, size_t size) {
   reception.sha.Add(data, size);
 }
 
-bool VerifyDownload(const std::string& remoteName, const std::string& receivedPath) {
+bool VerifyDownload(const std::string& remoteName, const std::filesystem::path& receivedPath) {
   const ManifestEntry* entry = EntryFor(remoteName);
   if (!entry) return false;
 
   // Nobody may write into the file while it is checked.
-  Handle file(CreateFileW(Big5Path(receivedPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  Handle file(CreateFileW(receivedPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   LARGE_INTEGER size;
   if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) {
@@ -361,21 +364,21 @@ const std::string& LastCheckError() {
   return Data().lastError;
 }
 
-void InstallDownload(const std::string& remoteName, const std::string& target) {
-  const std::string receiving = ReceivingPath(target);
+void InstallDownload(const std::string& remoteName, const std::filesystem::path& target) {
+  const std::filesystem::path receiving = ReceivingPath(target);
   if (!ReceivedMatches(remoteName)) {
     DiscardDownload(target);
     throw DownloadCheckError(LastCheckError());
   }
-  if (!ui::MoveIntoPlace(Big5Path(receiving), Big5Path(target))) {
+  if (!ui::MoveIntoPlace(receiving, target)) {
     DiscardDownload(target);
-    throw TargetReplaceError(std::string(kCannotCreateFile) + target);
+    throw TargetReplaceError(std::string(kCannotCreateFile) + base::PathText(target));
   }
 }
 
-void DiscardDownload(const std::string& target) noexcept {
+void DiscardDownload(const std::filesystem::path& target) noexcept {
   try {
-    DeleteFileW(Big5Path(ReceivingPath(target)).c_str());
+    DeleteFileW(ReceivingPath(target).c_str());
   } catch (...) {
     // Out of memory while building the path: nothing to report, by design.
   }

@@ -6,11 +6,13 @@
 // fetch of the update list (LoadVerificationData); until a manifest has been
 // loaded and its signature verified with the installed key, every check fails.
 //
-// All paths and names are Big5 text; they become wide paths through code
-// page 950 only at the file-system calls.
+// Paths are those of the platform (UTF-16), as the updater's folder comes
+// from the system; a listed key, Big5 text relative to the current folder,
+// becomes one through Big5Path. Remote names are Big5 text.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <string>
@@ -38,20 +40,20 @@ class TargetReplaceError : public base::Error {
 // these failed: key file missing, key unreadable, signature not valid,
 // manifest malformed.
 Manifest VerifyManifest(std::string_view signedText, std::span<const uint8_t> signature,
-                        const std::string& keyPath);
+                        const std::filesystem::path& keyPath);
 
 // Makes the fetched manifest file the verification data of the checks that
 // follow. Returns true when its signature holds; otherwise there is no
 // verification data and every check fails with the reason. Replaces what an
 // earlier call loaded either way.
-bool LoadVerificationData(std::string_view manifestFile, const std::string& keyPath);
+bool LoadVerificationData(std::string_view manifestFile, const std::filesystem::path& keyPath);
 
 // No verification data: every check fails with `reason`.
 void ClearVerificationData(std::string_view reason = "no signed manifest");
 
 // The receiving file of a target: the same folder, the target's name with a
 // suffix that no product file carries. The same target gives the same path.
-std::string ReceivingPath(const std::string& target);
+std::filesystem::path ReceivingPath(const std::filesystem::path& target);
 
 // The most bytes the manifest and the update list may have, whatever the
 // manifest says: a server cannot make the run read more.
@@ -74,7 +76,7 @@ void Receive(const char* data, size_t size);
 // True when the file at `receivedPath`, read whole, matches the manifest's
 // size and SHA-256 digest for `remoteName`. On false, LastCheckError() says
 // why.
-bool VerifyDownload(const std::string& remoteName, const std::string& receivedPath);
+bool VerifyDownload(const std::string& remoteName, const std::filesystem::path& receivedPath);
 
 // The message of the last failed check.
 const std::string& LastCheckError();
@@ -87,9 +89,9 @@ const std::string& LastCheckError();
 // replaced (in use, read-only) the receiving file is deleted and
 // TargetReplaceError "Cannot create file <target>" is raised. Either way the
 // target keeps what it held.
-void InstallDownload(const std::string& remoteName, const std::string& target);
+void InstallDownload(const std::string& remoteName, const std::filesystem::path& target);
 
 // Deletes the receiving file of `target` if there is one. Never fails.
-void DiscardDownload(const std::string& target) noexcept;
+void DiscardDownload(const std::filesystem::path& target) noexcept;
 
 }  // namespace updater

@@ -177,8 +177,7 @@ char SystemDecimalSeparator() {
   return (point && point[0]) ? point[0] : '.';
 }
 
-int32_t LocalFileSize(std::string_view fileName) {
-  std::filesystem::path path = Big5Path(fileName);
+int32_t LocalFileSize(const std::filesystem::path& path) {
   int handle = open(path.c_str(), O_RDWR);
   if (handle < 0) {
     int error = errno;

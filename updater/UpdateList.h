@@ -93,7 +93,7 @@ void MakeDirPath(std::string_view path);
 
 // The size of the file in bytes, opened the way the run-time library opens a
 // file by default (for reading and writing). Raises InOutError.
-int32_t LocalFileSize(std::string_view fileName);
+int32_t LocalFileSize(const std::filesystem::path& file);
 
 // ---- Version numbers ----
 

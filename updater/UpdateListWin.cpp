@@ -14,12 +14,12 @@ char SystemDecimalSeparator() {
   return (separator[0] > 0 && separator[0] < 0x80) ? static_cast<char>(separator[0]) : '.';
 }
 
-int32_t LocalFileSize(std::string_view fileName) {
+int32_t LocalFileSize(const std::filesystem::path& path) {
   // The run-time library opens a file for reading and writing by default and
   // lets others read and write it meanwhile.
-  HANDLE file = CreateFileW(Big5Path(fileName).c_str(), GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw InOutError(static_cast<int>(GetLastError()));
   LARGE_INTEGER size{};
   BOOL measured = GetFileSizeEx(file, &size);

@@ -39,7 +39,7 @@ bool IsBlank(const std::string& text) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(std::string programFolder)
+TFrmMain::TFrmMain(std::filesystem::path programFolder)
     : Label1(this, {5, 2, 77, 11}, "文件更新列表："),
       Clblist(this, {3, 16, 407, 151}),
       FedtLoad(this, {3, 180, 407, 16}),
@@ -49,8 +49,7 @@ TFrmMain::TFrmMain(std::string programFolder)
       FbtnStop(this, {163, 244, 69, 21}, "停止更新"),
       FbtnConnect(this, {284, 244, 69, 21}, "連接"),
       Timer1(*this, 1, true),
-      programFolder_(programFolder.empty() ? base::PathText(ui::ProgramFolder())
-                                           : std::move(programFolder)) {
+      programFolder_(programFolder.empty() ? ui::ProgramFolder() : std::move(programFolder)) {
   SetCaption("自動更新程序");
   SetBorderStyle(ui::BorderStyle::Single);
   SetBorderIcons(true, false);
@@ -134,12 +133,12 @@ void TFrmMain::Timer1Timer() {
 }
 
 void TFrmMain::ReadSetup() {
-  Setup setup = updater::ReadSetup(Big5Path(ExeDir));
+  Setup setup = updater::ReadSetup(ExeDir);
   Category = setup.category;
   MainProgram = setup.mainProgram;
   NMFTP1.Host = setup.host;
   NMFTP1.Port = setup.port;
-  FtpLogin login = ReadFtpLogin(Big5Path(ExeDir));
+  FtpLogin login = ReadFtpLogin(ExeDir);
   NMFTP1.UserID = login.user;
   NMFTP1.Password = login.password;
 }
@@ -218,12 +217,12 @@ void TFrmMain::Connect() {
   connecting_ = false;
 }
 
-std::string TFrmMain::ManifestTarget() const {
-  return ExeDir + std::string(kManifestName);
+std::filesystem::path TFrmMain::ManifestTarget() const {
+  return ExeDir / kManifestName;
 }
 
-std::string TFrmMain::ListTarget() const {
-  return ExeDir + std::string(kUpdateListFileName);
+std::filesystem::path TFrmMain::ListTarget() const {
+  return ExeDir / kUpdateListFileName;
 }
 
 std::string TFrmMain::CurrentPath() const {
@@ -246,18 +245,19 @@ void TFrmMain::DownloadCurrentFile() {
   const std::string path = CurrentPath();
   const std::string folder = FolderOf(path);
   if (!IsBlank(folder) && !ui::DirectoryExists(Big5Path(folder))) MakeDirPath(folder);
-  DiscardDownload(path);
-  Retrieve(RemoteFileName(Category, path), ReceivingPath(path));
+  DiscardDownload(Big5Path(path));
+  Retrieve(RemoteFileName(Category, path), ReceivingPath(Big5Path(path)));
 }
 
-void TFrmMain::Retrieve(const std::string& remote, const std::string& receiving, uint64_t cap) {
+void TFrmMain::Retrieve(const std::string& remote, const std::filesystem::path& receiving,
+                        uint64_t cap) {
   // Nothing is written past the size the manifest allows, whatever the
   // server sends.
   NMFTP1.SizeLimit = static_cast<int64_t>(BeginReceiving(remote, cap));
   progressShown_ = false;
   retrieving_ = true;
   try {
-    NMFTP1.Retrieve(remote, Big5Path(receiving));
+    NMFTP1.Retrieve(remote, receiving);
   } catch (...) {
     retrieving_ = false;
     throw;
@@ -319,15 +319,15 @@ void TFrmMain::NMFTP1Success(ftp::TCmdType) {
 }
 
 void TFrmMain::LoadManifest() {
-  const std::string receiving = ReceivingPath(ManifestTarget());
+  const std::filesystem::path receiving = ReceivingPath(ManifestTarget());
   std::string text;
   try {
-    text = ui::ReadFileBytes(Big5Path(receiving));
+    text = ui::ReadFileBytes(receiving);
   } catch (const std::exception&) {
     // Nothing readable arrived: no verification data, every check fails.
   }
   DiscardDownload(ManifestTarget());
-  bool loaded = LoadVerificationData(text, ExeDir + std::string(kPublicKeyFileName));
+  bool loaded = LoadVerificationData(text, ExeDir / kPublicKeyFileName);
   if (loaded && listBound_ && text != listManifest_) {
     // The listed files and NewVersion come from the list read under the
     // first manifest: checked against another release's, the files of one
@@ -349,7 +349,7 @@ void TFrmMain::ListArrived() {
   listBound_ = true;
   bool listed = false;
   try {
-    listed = BuildUpdateList(Big5Path(ListTarget()), LocalVersion, NewVersion, UpdateFiles, rows_);
+    listed = BuildUpdateList(ListTarget(), LocalVersion, NewVersion, UpdateFiles, rows_);
   } catch (...) {
     ShowList();  // what was added before the error stays, unticked
     throw;
@@ -375,12 +375,12 @@ void TFrmMain::ShowList() {
 void TFrmMain::FileArrived() {
   const std::string path = CurrentPath();
   FedtLoad.SetText(FileText(FileTotal, FileIndex, Clblist.Item(FileIndex - 1)));
-  int32_t size = LocalFileSize(ReceivingPath(path));
+  int32_t size = LocalFileSize(ReceivingPath(Big5Path(path)));
   FedtInfo.SetText(BytesText(size, size));
   // The bar stands just short of full and never has an empty range.
   FlatGauge1.SetMaxValue(NMFTP1.ByteTotal() + 1);
   FlatGauge1.SetProgress(NMFTP1.ByteTotal());
-  InstallDownload(RemoteFileName(Category, path), path);
+  InstallDownload(RemoteFileName(Category, path), Big5Path(path));
   if (FileIndex < FileTotal) {
     if (!closed_) {
       ++FileIndex;
@@ -400,7 +400,7 @@ void TFrmMain::NMFTP1Failure(bool&, ftp::TCmdType transType) {
     DiscardDownload(ManifestTarget());
     DiscardDownload(ListTarget());
   } else if (FileIndex >= 1 && FileIndex <= static_cast<int32_t>(UpdateFiles.size())) {
-    DiscardDownload(CurrentPath());
+    DiscardDownload(Big5Path(CurrentPath()));
   }
   if (std::optional<std::string_view> text = FailureText(transType)) {
     FedtLoad.SetText(std::string(*text));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -31,9 +32,8 @@ namespace updater {
 class TFrmMain : public ui::Form {
  public:
   // `programFolder`: where setup.ini, the log-in file, the public key and
-  // update.ini lie, with its trailing backslash; the program file's folder
-  // unless a caller says otherwise.
-  explicit TFrmMain(std::string programFolder = {});
+  // update.ini lie; the program file's folder unless a caller says otherwise.
+  explicit TFrmMain(std::filesystem::path programFolder = {});
   ~TFrmMain() override;
 
   ui::Label Label1;
@@ -79,7 +79,7 @@ class TFrmMain : public ui::Form {
   void NMFTP1UnSupportedFunction(ftp::TCmdType transType);
 
   // ---- State of the run ----
-  std::string ExeDir;
+  std::filesystem::path ExeDir;
   std::string Category;
   std::string MainProgram;
   double LocalVersion = kDefaultVersion;
@@ -101,18 +101,18 @@ class TFrmMain : public ui::Form {
   void Connect();
   void FetchUpdateList();
   // `cap`: the most bytes the file may have, whatever the manifest says.
-  void Retrieve(const std::string& remote, const std::string& receiving,
+  void Retrieve(const std::string& remote, const std::filesystem::path& receiving,
                 uint64_t cap = std::numeric_limits<uint64_t>::max());
   void LoadManifest();
   void ListArrived();
   void FileArrived();
   void ShowList();
   void ShowMessage(std::string_view text);
-  std::string ManifestTarget() const;
-  std::string ListTarget() const;
+  std::filesystem::path ManifestTarget() const;
+  std::filesystem::path ListTarget() const;
   std::string CurrentPath() const;
 
-  std::string programFolder_;
+  std::filesystem::path programFolder_;
   std::vector<ListRow> rows_;
   // The manifest last loaded, and whether the update list has been read
   // under it: the list is never emptied, so every later manifest must be

@@ -17,6 +17,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+using base::Big5Path;
 using updater::DiscardDownload;
 using updater::DownloadCheckError;
 using updater::InstallDownload;
@@ -25,17 +27,13 @@ using updater::ReceivingPath;
 using updater::TargetReplaceError;
 
 // Made by the publisher's tool before this program runs (see CMakeLists).
-const std::string kFixture = "publish_fixture\\";
-const std::string kGoodKey = kFixture + "keys\\good.pub.pem";
-const std::string kScratch = "dc_scratch";
+const fs::path kFixture = "publish_fixture";
+const fs::path kGoodKey = kFixture / "keys" / "good.pub.pem";
+const fs::path kScratch = "dc_scratch";
 
-std::wstring Wide(const std::string& big5) {
-  return base::Big5Path(big5).native();
-}
-
-std::optional<std::string> ReadAll(const std::string& path) {
-  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         0, nullptr);
+std::optional<std::string> ReadAll(const fs::path& path) {
+  HANDLE h =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string data;
   char buffer[65536];
@@ -46,8 +44,8 @@ std::optional<std::string> ReadAll(const std::string& path) {
   return data;
 }
 
-void WriteAll(const std::string& path, const std::string& data) {
-  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+void WriteAll(const fs::path& path, const std::string& data) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
   DWORD written = 0;
@@ -55,15 +53,15 @@ void WriteAll(const std::string& path, const std::string& data) {
   CloseHandle(h);
 }
 
-bool Exists(const std::string& path) {
-  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+bool Exists(const fs::path& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A retrieval of `remote` as the run makes it: each block measured as it is
 // written into the receiving file of `target`. A block past what the manifest
 // allows is refused, as the run refuses it; the file still gets every byte,
 // so that what lies on the disk and what was measured can be told apart.
-void Arrive(const std::string& remote, const std::string& target, const std::string& bytes) {
+void Arrive(const std::string& remote, const fs::path& target, const std::string& bytes) {
   updater::BeginReceiving(remote);
   try {
     for (size_t at = 0; at < bytes.size(); at += 4096) {
@@ -76,7 +74,7 @@ void Arrive(const std::string& remote, const std::string& target, const std::str
 }
 
 std::string Served(const std::string& relative) {
-  std::optional<std::string> data = ReadAll(kFixture + "served\\" + relative);
+  std::optional<std::string> data = ReadAll(kFixture / "served" / Big5Path(relative));
   EXPECT_TRUE(data) << relative;
   return data.value_or("");
 }
@@ -87,7 +85,7 @@ std::string ManifestFile() {
 
 // The message InstallDownload raises, or what happened instead.
 template <typename Error>
-std::string RaisedBy(const std::string& remoteName, const std::string& target) {
+std::string RaisedBy(const std::string& remoteName, const fs::path& target) {
   try {
     InstallDownload(remoteName, target);
   } catch (const Error& e) {
@@ -102,7 +100,7 @@ class DownloadCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveScratch();
-    ASSERT_TRUE(CreateDirectoryW(Wide(kScratch).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(kScratch.c_str(), nullptr));
     ASSERT_TRUE(LoadVerificationData(ManifestFile(), kGoodKey)) << updater::LastCheckError();
   }
   void TearDown() override {
@@ -113,34 +111,32 @@ class DownloadCheck : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(kScratch, ignored);
   }
-  static std::string Scratch(const std::string& name) { return kScratch + "\\" + name; }
+  // A file below the scratch folder, named in Big5.
+  static fs::path Scratch(const std::string& name) { return kScratch / Big5Path(name); }
 };
 
 TEST_F(DownloadCheck, ReceivingPathLiesBesideTheTargetUnderAnotherName) {
-  const std::string target = "Script\\地圖\\許功蓋.dat";
-  const std::string receiving = ReceivingPath(target);
+  const fs::path target = Big5Path("Script\\地圖\\許功蓋.dat");
+  const fs::path receiving = ReceivingPath(target);
   EXPECT_EQ(receiving, ReceivingPath(target));
   EXPECT_NE(receiving, target);
-  EXPECT_EQ(receiving.substr(0, target.size()), target);  // same folder, name grown
-  EXPECT_EQ(receiving.find('\\', target.size()), std::string::npos);
+  EXPECT_EQ(receiving.parent_path(), target.parent_path());
+  EXPECT_TRUE(receiving.filename().native().starts_with(target.filename().native()));
 }
 
 TEST_F(DownloadCheck, AGoodFileReplacesTheOldOneOrTakesAnEmptyPlace) {
   struct Case {
     const char* remote;
     std::string served;  // below served\ in the fixture
-    std::string target;
+    fs::path target;
     std::optional<std::string> old;
   };
-  char cwd[MAX_PATH];
-  ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, cwd), 0u);
   const Case cases[] = {
       {"files/main.dat", "main.dat", Scratch("main.dat"), "old main program"},
       {"files/Script/a.zub", "Script\\a.zub", Scratch("a.zub"), std::nullopt},
       {"files/empty.dat", "empty.dat", Scratch("empty.dat"), "not empty before"},
       // The update list's target is absolute: the updater's folder.
-      {"files/update.ini", "update.ini", std::string(cwd) + "\\" + Scratch("update.ini"),
-       "[1.0]\r\n"},
+      {"files/update.ini", "update.ini", fs::current_path() / Scratch("update.ini"), "[1.0]\r\n"},
   };
   for (const Case& c : cases) {
     if (c.old) WriteAll(c.target, *c.old);
@@ -175,11 +171,11 @@ TEST_F(DownloadCheck, AnAlteredFileFailsAndTheTargetStaysAsItWas) {
       {"another served file", Served("update.ini"),
        prefix + "size 69 bytes, the manifest says 256003"},
   };
-  const std::string target = Scratch("main.dat");
+  const fs::path target = Scratch("main.dat");
   for (const std::optional<std::string>& old :
        {std::optional<std::string>("old content"), std::optional<std::string>()}) {
     for (const Case& c : cases) {
-      DeleteFileW(Wide(target).c_str());
+      DeleteFileW(target.c_str());
       if (old) WriteAll(target, *old);
       Arrive("files/main.dat", target, c.received);
 
@@ -193,7 +189,7 @@ TEST_F(DownloadCheck, AnAlteredFileFailsAndTheTargetStaysAsItWas) {
 }
 
 TEST_F(DownloadCheck, NamesMissingFromTheManifestFail) {
-  const std::string target = Scratch("main.dat");
+  const fs::path target = Scratch("main.dat");
   for (const char* remote :
        {"files/unlisted.dat", "files/MAIN.DAT", "main.dat", "files/main.dat "}) {
     WriteAll(target, "old");
@@ -212,7 +208,7 @@ TEST_F(DownloadCheck, TheCheckJudgesWhatArrived) {
   const std::string good = Served("main.dat");
   std::string changed = good;
   changed[good.size() / 3] ^= 0x20;
-  const std::string target = Scratch("main.dat");
+  const fs::path target = Scratch("main.dat");
   const std::string prefix = "Download check failed for files/main.dat: ";
   struct Case {
     const char* what;
@@ -241,7 +237,7 @@ TEST_F(DownloadCheck, TheCheckJudgesWhatArrived) {
 }
 
 TEST_F(DownloadCheck, NoReceivedFileFails) {
-  const std::string target = Scratch("main.dat");
+  const fs::path target = Scratch("main.dat");
   EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target),
             "Download check failed for files/main.dat: received file cannot be read");
   EXPECT_FALSE(Exists(target));
@@ -261,13 +257,13 @@ TEST_F(DownloadCheck, EveryFileFailsWithoutAVerifiedManifest) {
   tamperedSignature[manifest.size() - 3] =
       tamperedSignature[manifest.size() - 3] == '0' ? '1' : '0';
   std::string unsigned_ = manifest.substr(0, manifest.find("signature "));
-  const std::string garbageKey = Scratch("garbage.pem");
+  const fs::path garbageKey = Scratch("garbage.pem");
   WriteAll(garbageKey, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n");
 
   struct Case {
     const char* what;
     std::optional<std::string> manifest;  // none: the manifest never arrived
-    std::string key;
+    fs::path key;
     std::string reason;
   };
   const Case cases[] = {
@@ -275,23 +271,23 @@ TEST_F(DownloadCheck, EveryFileFailsWithoutAVerifiedManifest) {
       {"tampered digest", tamperedDigest, kGoodKey, "manifest signature not valid"},
       {"tampered size", tamperedSize, kGoodKey, "manifest signature not valid"},
       {"tampered signature", tamperedSignature, kGoodKey, "manifest signature not valid"},
-      {"signed with another key", *ReadAll(kFixture + "other.manifest"), kGoodKey,
+      {"signed with another key", *ReadAll(kFixture / "other.manifest"), kGoodKey,
        "manifest signature not valid"},
-      {"checked with another key", manifest, kFixture + "keys\\other.pub.pem",
+      {"checked with another key", manifest, kFixture / "keys" / "other.pub.pem",
        "manifest signature not valid"},
       {"unsigned", unsigned_, kGoodKey,
        "manifest malformed: manifest has no signature line at its end"},
       {"no key file", manifest, Scratch("missing.pem"),
-       "verification key missing (" + Scratch("missing.pem") + ")"},
+       "verification key missing (" + base::PathText(Scratch("missing.pem")) + ")"},
       {"no key folder", manifest, Scratch("gone\\update-key.pem"),
-       "verification key missing (" + Scratch("gone\\update-key.pem") + ")"},
+       "verification key missing (" + base::PathText(Scratch("gone\\update-key.pem")) + ")"},
       {"a key that is none", manifest, garbageKey,
-       "verification key unreadable (" + garbageKey + "): not an RSA public key"},
-      {"a key too short", manifest, kFixture + "keys\\short.pub.pem",
-       "verification key unreadable (" + kFixture +
-           "keys\\short.pub.pem): the RSA key has 2048 bits, not 3072 to 8192"},
+       "verification key unreadable (" + base::PathText(garbageKey) + "): not an RSA public key"},
+      {"a key too short", manifest, kFixture / "keys" / "short.pub.pem",
+       "verification key unreadable (" + base::PathText(kFixture / "keys" / "short.pub.pem") +
+           "): the RSA key has 2048 bits, not 3072 to 8192"},
   };
-  const std::string target = Scratch("main.dat");
+  const fs::path target = Scratch("main.dat");
   for (const Case& c : cases) {
     if (c.manifest) {
       EXPECT_FALSE(LoadVerificationData(*c.manifest, c.key)) << c.what;
@@ -324,20 +320,19 @@ TEST_F(DownloadCheck, AManifestWithCrlfLineEndsStillVerifies) {
     crlf += c;
   }
   ASSERT_TRUE(LoadVerificationData(crlf, kGoodKey)) << updater::LastCheckError();
-  const std::string target = Scratch("a.zub");
+  const fs::path target = Scratch("a.zub");
   Arrive("files/Script/a.zub", target, Served("Script\\a.zub"));
   EXPECT_EQ(RaisedBy<base::Error>("files/Script/a.zub", target), "(installed)");
 }
 
 TEST_F(DownloadCheck, ATargetThatCannotBeReplacedKeepsItsContent) {
-  const std::string target = Scratch("main.dat");
+  const fs::path target = Scratch("main.dat");
   const std::string content = Served("main.dat");
-  const std::string message = "Cannot create file " + target;
+  const std::string message = "Cannot create file " + base::PathText(target);
 
   // Held open without sharing, as a running program holds its file.
   WriteAll(target, "running program");
-  HANDLE held =
-      CreateFileW(Wide(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Arrive("files/main.dat", target, content);
   EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", target), message);
@@ -346,23 +341,24 @@ TEST_F(DownloadCheck, ATargetThatCannotBeReplacedKeepsItsContent) {
   EXPECT_EQ(ReadAll(target), "running program");
 
   // Read-only.
-  ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
   Arrive("files/main.dat", target, content);
   EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", target), message);
   EXPECT_FALSE(Exists(ReceivingPath(target)));
   EXPECT_EQ(ReadAll(target), "running program");
-  SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   // A folder where the file belongs.
-  const std::string folder = Scratch("Script");
-  ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
+  const fs::path folder = Scratch("Script");
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   Arrive("files/main.dat", folder, content);
-  EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", folder), "Cannot create file " + folder);
+  EXPECT_EQ(RaisedBy<TargetReplaceError>("files/main.dat", folder),
+            "Cannot create file " + base::PathText(folder));
   EXPECT_FALSE(Exists(ReceivingPath(folder)));
 }
 
 TEST_F(DownloadCheck, DiscardRemovesALeftoverReceivingFileAndNothingElse) {
-  for (const std::string& target : {Scratch("main.dat"), Scratch("許功蓋.dat")}) {
+  for (const fs::path& target : {Scratch("main.dat"), Scratch("許功蓋.dat")}) {
     WriteAll(target, "product file");
     WriteAll(ReceivingPath(target), "cut off by a killed run");
     DiscardDownload(target);
@@ -371,25 +367,24 @@ TEST_F(DownloadCheck, DiscardRemovesALeftoverReceivingFileAndNothingElse) {
     DiscardDownload(target);  // nothing left to remove: still quiet
   }
   DiscardDownload(Scratch("no folder\\x.dat"));
-  DiscardDownload("");
-  DiscardDownload("\xFF\xFF");  // not Big5
+  DiscardDownload(fs::path());
+  DiscardDownload(Big5Path("\xFF\xFF"));  // not Big5
 }
 
 TEST_F(DownloadCheck, Big5NamesBecomeTheRightWidePaths) {
   // 許, 功 and 蓋 each end in the byte 0x5C, which must not cut the path.
-  const std::string folder = Scratch("地圖");
-  const std::string target = folder + "\\許功蓋.dat";
-  ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
+  const fs::path folder = Scratch("地圖");
+  const fs::path target = folder / Big5Path("許功蓋.dat");
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   const std::string content = "五個字節\n";  // what the fixture serves under this name
   Arrive("files/地圖/許功蓋.dat", target, content);
   EXPECT_EQ(RaisedBy<base::Error>("files/地圖/許功蓋.dat", target), "(installed)");
   EXPECT_EQ(ReadAll(target), content);
-  EXPECT_TRUE(
-      GetFileAttributesW((Wide(kScratch) + L"\\\u5730\u5716\\\u8a31\u529f\u84cb.dat").c_str()) !=
-      INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(GetFileAttributesW((kScratch / L"\u5730\u5716\\\u8a31\u529f\u84cb.dat").c_str()) !=
+              INVALID_FILE_ATTRIBUTES);
 
   // A Big5 target that fails: no file of that name afterwards.
-  const std::string missing = folder + "\\說話.dat";
+  const fs::path missing = folder / Big5Path("說話.dat");
   Arrive("files/地圖/許功蓋.dat", missing, content + "x");
   EXPECT_EQ(RaisedBy<DownloadCheckError>("files/地圖/許功蓋.dat", missing),
             "Download check failed for files/地圖/許功蓋.dat: size 10 bytes, the manifest says 9");
@@ -437,15 +432,15 @@ TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
   const std::string good = Served("main.dat");
   std::string changed = good;
   changed[0] ^= 0x01;
-  const std::string bigKey = Scratch("big.pem");
+  const fs::path bigKey = Scratch("big.pem");
   WriteAll(bigKey, std::string(100000, 'k'));
-  const std::string garbageKey = Scratch("garbage.pem");
+  const fs::path garbageKey = Scratch("garbage.pem");
   WriteAll(garbageKey, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n");
 
   struct Case {
     const char* what;
     std::string manifest;
-    std::string key;
+    fs::path key;
     const char* remote;
     std::optional<std::string> received;  // none: nothing arrived
     std::string_view clearedWith = {};    // the run's reason for dropping the manifest
@@ -456,7 +451,7 @@ TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
       {"no key file", manifest, Scratch("missing.pem"), "files/main.dat", good},
       {"a key file far too large", manifest, bigKey, "files/main.dat", good},
       {"a key that is none", manifest, garbageKey, "files/main.dat", good},
-      {"signed with another key", *ReadAll(kFixture + "other.manifest"), kGoodKey, "files/main.dat",
+      {"signed with another key", *ReadAll(kFixture / "other.manifest"), kGoodKey, "files/main.dat",
        good},
       {"unsigned", manifest.substr(0, manifest.find("signature ")), kGoodKey, "files/main.dat",
        good},
@@ -481,7 +476,7 @@ TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
        {},
        updater::kListCap},
   };
-  const std::string target = Scratch("main.dat");
+  const fs::path target = Scratch("main.dat");
   std::set<std::string> shown;
   for (const Case& c : cases) {
     LoadVerificationData(c.manifest, c.key);
@@ -490,7 +485,7 @@ TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
       const std::string bytes(updater::BeginReceiving(c.remote, *c.retrievalCap) + 1, 'x');
       EXPECT_THROW(updater::Receive(bytes.data(), bytes.size()), DownloadCheckError) << c.what;
     } else {
-      DeleteFileW(Wide(ReceivingPath(target)).c_str());
+      DeleteFileW(ReceivingPath(target).c_str());
       if (c.received) WriteAll(ReceivingPath(target), *c.received);
       EXPECT_FALSE(updater::VerifyDownload(c.remote, ReceivingPath(target))) << c.what;
     }

@@ -402,7 +402,7 @@ TEST_F(UpdaterFilesTest, Big5PathsBecomePlatformPaths) {
   fs::create_directory(Big5Path("Data"));
   Write(Big5Path("Data\\許功能.dat"), "x");
   EXPECT_TRUE(fs::exists(fs::path(u8"Data") / fs::path(u8"許功能.dat")));
-  EXPECT_EQ(updater::LocalFileSize("Data\\許功能.dat"), 1);
+  EXPECT_EQ(updater::LocalFileSize(Big5Path("Data\\許功能.dat")), 1);
 }
 
 TEST(RemoteFileName, PutsTheCategoryBeforeTheKeyWithSlashesBetweenFolders) {
@@ -462,7 +462,7 @@ TEST_F(UpdaterFilesTest, LocalFileSizeMeasuresOrRaisesTheIoError) {
   };
   for (const auto& [name, message] : failures) {
     try {
-      updater::LocalFileSize(name);
+      updater::LocalFileSize(Big5Path(name));
       ADD_FAILURE() << name << " measured";
     } catch (const updater::InOutError& e) {
       EXPECT_STREQ(e.what(), message) << name;

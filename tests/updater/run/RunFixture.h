@@ -126,7 +126,7 @@ class UpdateRunTest : public ::testing::Test {
   // Creates the window and lets its timer run the start sequence, which
   // returns once the list is shown or the run has stopped.
   TFrmMain& Start(const std::function<void(TFrmMain&)>& prepare = {}) {
-    form_ = ui::NewForm<TFrmMain>(base::PathText(dir_) + "\\");
+    form_ = ui::NewForm<TFrmMain>(dir_);
     raw_ = form_.get();
     form_->StartProgram = [this](const std::string& program) { started_.push_back(program); };
     if (prepare) prepare(*form_);

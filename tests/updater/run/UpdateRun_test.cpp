@@ -65,6 +65,37 @@ TEST_F(UpdateRunTest, CompleteUpdateOfThreeFiles) {
   ExpectNoReceivingFiles();
 }
 
+// A product folder, also the updater's own, named with characters Big5
+// lacks: the settings, the log-in, the key and the update list are found
+// there, and every listed file lands below it under the name its key gives.
+TEST_F(UpdateRunTest, AFolderNamedWithCharactersBig5Lacks) {
+  const fs::path scratch = dir_;
+  for (const wchar_t* name : {L"Caf\u00e9", L"\u4e0b\u8f7d"}) {
+    dir_ = scratch / name;
+    const std::string where = base::PathText(dir_);
+    fs::create_directories(dir_ / "Setting");
+    fs::copy_file(scratch / "update-key.pem", dir_ / "update-key.pem");
+    fs::current_path(dir_);
+    WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "full/");
+    updater::WriteFtpLogin(dir_, {Env("ZUB_FTP_USER"), Env("ZUB_FTP_PASSWORD")});
+    TFrmMain& form = Start();
+    ASSERT_TRUE(form.ListReady) << where << ": " << form.FedtInfo.Text();
+    form.FbtnUpdate.Click();
+
+    EXPECT_EQ(form.FedtInfo.Text(), updater::EndText()) << where;
+    EXPECT_TRUE(SameBytes(Read(dir_ / "update.ini"), Served("full", "update.ini"))) << where;
+    EXPECT_TRUE(SameBytes(Read(dir_ / "a.dat"), Served("full", "a.dat"))) << where;
+    EXPECT_EQ(fs::file_size(dir_ / Big5Path(kBig5File)), 300000u) << where;
+    EXPECT_EQ(Read(dir_ / "Setting" / "ver.ini"), "[ver]\r\nver=1.1\r\n") << where;
+    EXPECT_EQ(started_, std::vector<std::string>{"main.dat"}) << where;
+    form_.reset();
+    raw_ = nullptr;
+    started_.clear();
+  }
+  fs::current_path(home_);
+  dir_ = scratch;
+}
+
 TEST_F(UpdateRunTest, NothingNewer) {
   WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "none/");
   TFrmMain& form = Start();

@@ -6,13 +6,16 @@
 # key and a main.dat that records its start; starts Update.exe there under
 # Wine; a helper presses "更新" once the list is shown. Afterwards the three
 # files of the release must be in place, the version recorded, main.dat
-# started once and no receiving file left.
+# started once and no receiving file left. The folder's name holds
+# characters Big5 lacks (é, 载), as a user's folder may.
 set -u
 update_exe=$1 fake_main=$2 press_update=$3 public_key=$4
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../../scripts/wine-run.sh
-product=$(mktemp -d)
-trap 'rm -rf "$product"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+product="$scratch/Café 下载"
+mkdir "$product"
 fail() {
   echo "E2E FAILED: $*"
   exit 1
