@@ -16,6 +16,10 @@ bool IsSurrogate(char16_t c) {
   return c >= 0xD800 && c < 0xE000;
 }
 
+bool IsReservedHalf(char16_t c) {
+  return c == kReservedHigh || (c >= kReservedLowBase && c <= 0xDFFF);
+}
+
 // The characters whose round trip through the code page is exact, both ways.
 struct Tables {
   // By the pair's two bytes (lead << 8 | trail): its character, or 0.
@@ -160,6 +164,9 @@ std::string Encode(std::basic_string_view<Char> text, Undecodable mode) {
         continue;
       }
     }
+    // Half a reserved code point: an edit control deletes one UTF-16 unit
+    // per Backspace or Delete, so the user took its byte away.
+    if (mode == Undecodable::Reserved && IsReservedHalf(c)) continue;
     uint16_t code = t.codes[c];
     if (code >= 0x100) {
       *out++ = static_cast<char>(code >> 8);

@@ -7,7 +7,9 @@
 // few pairs that decode to a character whose own code is another pair, a NUL)
 // travels as a reserved code point, U+10FF00 plus the byte, and comes back as
 // that byte. Going the other way, a character Big5 has no code for (one a user
-// types or pastes) becomes "?", never a look-alike.
+// types or pastes) becomes "?", never a look-alike, and a lone half of a
+// reserved code point (what one Backspace in an edit control leaves of it)
+// becomes nothing: the byte the user deleted is gone.
 //
 // A file name cannot carry reserved code points, so paths convert without
 // them: a byte that is no character becomes "?", which no Windows file name

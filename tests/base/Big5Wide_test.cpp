@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -28,6 +29,25 @@ TEST(Big5Wide, CharactersDecodeAndUndecodableBytesAreReserved) {
   EXPECT_EQ(base::Big5ToUtf16("a注意"), u"a\u6ce8\u610f");
   EXPECT_EQ(base::Big5ToUtf16("\x81"), std::u16string({base::kReservedHigh, u'\xDF81'}));
   EXPECT_EQ(base::Utf16ToBig5(u"\u6ce8\U0001F600\u00e9"), "注??");
+}
+
+// One Backspace or Delete in an edit control takes one UTF-16 unit, half of
+// a byte's reserved code point: what is left of it is dropped, not "?". A
+// lone half of any other pair still stands for a character Big5 lacks.
+TEST(Big5Wide, ALoneHalfOfAReservedCodePointIsDropped) {
+  const char16_t high = base::kReservedHigh, low = base::kReservedLowBase + 0x81;
+  struct Case {
+    std::u16string text;
+    std::string big5;
+  } cases[] = {
+      {{u'a', high}, "a"},         {{high, u'b'}, "b"},
+      {{u'a', low, u'b'}, "ab"},   {{low, high}, ""},
+      {{high, high, low}, "\x81"}, {{u'\x6ce8', high, u'\x610f'}, "注意"},
+      {{u'a', u'\xD83D'}, "a?"},   {{u'\xDE00', u'b'}, "?b"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(base::Utf16ToBig5(cases[i].text), cases[i].big5) << "case " << i;
+  }
 }
 
 #ifndef _WIN32

@@ -158,6 +158,28 @@ TEST_F(ControlRoundTrip, EverySingleByteComesBackUnchangedAtTheEndAndBetweenBlan
   }
 }
 
+// A byte that is no character is one reserved code point, two UTF-16 units,
+// in the control; one Backspace or Delete takes one unit. The byte is gone
+// then, with no "?" in its place.
+TEST_F(ControlRoundTrip, OneKeyDeletesAByteThatIsNoCharacterWhole) {
+  ui::Edit edit(&form, {0, 0, 200, 20});
+  struct Case {
+    WORD key;
+    int caret;  // before the key, in the control's units
+  } cases[] = {{VK_BACK, 4}, {VK_DELETE, 2}};
+  for (HWND window : {memo.Handle(), edit.Handle()}) {
+    for (const Case& c : cases) {
+      SetWindowTextW(window, ui::Widen("ab\x81 c").c_str());
+      SendMessageW(window, EM_SETSEL, c.caret, c.caret);
+      SendMessageW(window, WM_KEYDOWN, c.key, 1);
+      if (c.key == VK_BACK) SendMessageW(window, WM_CHAR, '\b', 1);
+      SendMessageW(window, WM_KEYUP, c.key, 0xC0000001);
+      EXPECT_EQ(ui::WindowTextWide(window).size(), 5u) << "key " << c.key;
+      EXPECT_EQ(ui::WindowText(window), "ab c") << "key " << c.key;
+    }
+  }
+}
+
 TEST(Text, AdjustLineBreaksMakesEveryLineEndCrLf) {
   struct Case {
     std::string in, want;
