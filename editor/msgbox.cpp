@@ -27,6 +27,9 @@ TFrmMsg::TFrmMsg()
   // it stays above every other window.
   SetBorderStyle(ui::BorderStyle::None);
   SetStayOnTop(true);
+  // Left open after one use of the advanced editor, its buttons still close
+  // it while the next one runs modally.
+  SetUsableInModalRuns(true);
   SetClientSize(305, 167);
   SetPosition(ui::FormPosition::ScreenCenter);
 

@@ -14,7 +14,10 @@ namespace {
 constexpr DWORD kFrameStyles =
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
+// The windows a modal run disables.
 BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lp) {
+  const auto* form = dynamic_cast<const Form*>(Control::FromHandle(hwnd));
+  if (form && form->UsableInModalRuns()) return TRUE;
   if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
   }

@@ -80,6 +80,10 @@ class Form : public Control {
   // Setting a result during a modal run ends it.
   void SetModalResult(int result) { modalResult_ = result; }
   bool InModalRun() const { return inModal_; }
+  // A modal run disables every other visible form of the program; a form
+  // that floats beside all of them without blocking (a notice) stays usable.
+  bool UsableInModalRuns() const { return usableInModalRuns_; }
+  void SetUsableInModalRuns(bool usable) { usableInModalRuns_ = usable; }
   // The real modal loop; Application::RunModal calls it when no responder answers.
   void RunModalLoop();
 
@@ -118,6 +122,7 @@ class Form : public Control {
   bool destroyed_ = false;
   bool inModal_ = false;
   bool keyPreview_ = false;
+  bool usableInModalRuns_ = false;
   int modalResult_ = mrNone;
   int maxWidth_ = 0;
 };

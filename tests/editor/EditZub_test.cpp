@@ -19,6 +19,7 @@
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
 #include "ui/Text.h"
+#include "ui/Timer.h"
 
 namespace editor {
 namespace {
@@ -306,6 +307,42 @@ TEST_F(AdvancedEditor, TheNoticeShownTwiceIsOnePopupWithTheSecondText) {
   editor_->ShowNotice("again");
   FrmMsg->SpeedButton1.Click();
   EXPECT_FALSE(FrmMsg->Visible());
+}
+
+// A person's click on a graphic control of a shown form, through the
+// system's mouse input, which passes a disabled window by.
+void ClickWithTheMouse(const ui::Control& control) {
+  const ui::Rect& b = control.Bounds();
+  POINT at{b.left + b.width / 2, b.top + b.height / 2};
+  ClientToScreen(control.Parent()->Handle(), &at);
+  SetCursorPos(at.x, at.y);
+  INPUT press[2] = {};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, press, sizeof(INPUT));
+}
+
+// A notice left open by one use of the editor closes by either of its
+// buttons while the next use runs modally.
+TEST_F(AdvancedEditor, ANoticeLeftOpenClosesByItsButtonsDuringTheNextUse) {
+  ui::Responder* responder = ui::App().SetResponder(nullptr);  // the real modal run
+  for (ui::SpeedButton TFrmMsg::*button : {&TFrmMsg::btnok, &TFrmMsg::SpeedButton1}) {
+    editor_->ShowNotice("語法檢查成功");
+    editor_.reset();
+    editor_ = ui::NewForm<TFrmEditZub>();
+    TFrmMsg& notice = *FrmMsg;
+    ui::Timer person(*editor_, 50);
+    bool clicked = false;
+    person.OnTimer = [&] {
+      if (clicked) return editor_->Close();
+      ClickWithTheMouse(notice.*button);
+      clicked = true;
+    };
+    editor_->ShowModal();
+    EXPECT_FALSE(notice.Visible()) << (notice.*button).Caption();
+  }
+  ui::App().SetResponder(responder);
 }
 
 TEST_F(AdvancedEditor, CtrlASelectsTheWholeTextOfTheControlItReaches) {

@@ -12,6 +12,7 @@
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordingResponder.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -177,6 +178,27 @@ TEST(Form, TheRealModalLoopRunsUntilAResultIsSet) {
   EXPECT_TRUE(sawItShowing);
   EXPECT_FALSE(form.InModalRun());
   EXPECT_FALSE(IsWindowVisible(form.Handle()));
+}
+
+// During a real run every other shown form is disabled until it ends, except
+// one that stays usable in modal runs.
+TEST(Form, TheRealModalLoopDisablesTheOtherShownFormsForItsTime) {
+  ui::Form other, floating, modal;
+  floating.SetUsableInModalRuns(true);
+  other.Show();
+  floating.Show();
+  ui::Timer person(modal, 10);
+  BOOL otherEnabled = TRUE, floatingEnabled = FALSE;
+  person.OnTimer = [&] {
+    otherEnabled = IsWindowEnabled(other.Handle());
+    floatingEnabled = IsWindowEnabled(floating.Handle());
+    modal.SetModalResult(ui::mrOk);
+  };
+  EXPECT_EQ(modal.ShowModal(), ui::mrOk);
+  EXPECT_FALSE(otherEnabled);
+  EXPECT_TRUE(floatingEnabled);
+  EXPECT_TRUE(IsWindowEnabled(other.Handle()));
+  EXPECT_TRUE(IsWindowEnabled(floating.Handle()));
 }
 
 TEST(Form, ClosingAModalFormEndsItsRunWithCancel) {
