@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/Hints.h"
 #include "ui/Text.h"
 
 namespace ui {
@@ -46,6 +47,7 @@ Form::Form() : Control(nullptr, {0, 0, 320, 240}, false) {
 }
 
 Form::~Form() {
+  DropHints(Handle());
   auto& forms = LiveForms();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   for (Form* form : forms) {
@@ -224,6 +226,8 @@ void Form::FireDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   CallHandler(OnDestroy);
+  // The form's controls go next: their tooltip must go first.
+  DropHints(Handle());
 }
 
 bool Form::HandleMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {

@@ -99,8 +99,9 @@ class Form : public Control {
   // constructor that calls it itself changes nothing.
   void FireCreate();
   void FireShow() { CallHandler(OnShow); }
-  // Runs OnDestroy once; whoever frees a form calls it first (Application
-  // and FormPtr do).
+  // Runs OnDestroy once, then destroys the form's hint tooltip while the
+  // controls it watches still stand; whoever frees a form calls it first
+  // (Application and FormPtr do).
   void FireDestroy();
 
  protected:

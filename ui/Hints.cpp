@@ -18,9 +18,15 @@ HWND RootWindow(const Control& control) {
   return c->Handle();
 }
 
-// The tooltip of each form; it is owned by the form and goes with it.
-HWND TooltipFor(HWND root, bool create) {
+// The tooltip of each form's window, owned by the form; DropHints removes
+// it as the form goes.
+std::map<HWND, HWND>& Tooltips() {
   static std::map<HWND, HWND> tips;
+  return tips;
+}
+
+HWND TooltipFor(HWND root, bool create) {
+  auto& tips = Tooltips();
   auto it = tips.find(root);
   if (it != tips.end() && IsWindow(it->second)) return it->second;
   if (!create) return nullptr;
@@ -74,6 +80,18 @@ std::string GetHint(const Control& control) {
   // Without the tool the buffer stays empty.
   SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
   return Narrow(buffer);
+}
+
+HWND HintWindow(HWND form) {
+  auto it = Tooltips().find(form);
+  return it == Tooltips().end() ? nullptr : it->second;
+}
+
+void DropHints(HWND form) {
+  auto it = Tooltips().find(form);
+  if (it == Tooltips().end()) return;
+  if (IsWindow(it->second)) DestroyWindow(it->second);
+  Tooltips().erase(it);
 }
 
 }  // namespace ui

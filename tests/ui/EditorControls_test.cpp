@@ -8,6 +8,7 @@
 
 #include "ui/Application.h"
 #include "ui/BevelLine.h"
+#include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Hints.h"
 #include "ui/Label.h"
@@ -181,6 +182,29 @@ TEST_F(EditorControls, HintsBelongToGlyphButtonsAndWindows) {
   ui::BevelLine line(&bar, {0, 30, 400, 2});
   EXPECT_EQ(line.Shape(), ui::BevelShape::TopLine);
   EXPECT_EQ(line.Handle(), nullptr);  // painted by its parent
+}
+
+// A form's tooltip goes when the form goes, before the controls it watches,
+// and nothing of it is kept under the form's window handle.
+TEST(Hints, GoWithTheirFormBeforeItsControls) {
+  struct HintedForm : ui::Form {
+    ui::Edit name{this, {0, 0, 100, 20}};
+    ui::SpeedButton save{this, {0, 30, 25, 25}};
+    HWND tip = nullptr;
+    BOOL* tipWithControls = nullptr;
+    ~HintedForm() override { *tipWithControls = IsWindow(tip); }
+  };
+  BOOL tipWithControls = TRUE;
+  auto form = ui::NewForm<HintedForm>();
+  ui::SetHint(form->name, "名稱");
+  ui::SetHint(form->save, "保存");
+  const HWND window = form->Handle();
+  form->tip = ui::HintWindow(window);
+  form->tipWithControls = &tipWithControls;
+  ASSERT_TRUE(IsWindow(form->tip));
+  form.reset();
+  EXPECT_FALSE(tipWithControls);
+  EXPECT_EQ(ui::HintWindow(window), nullptr);
 }
 
 TEST_F(EditorControls, AWrappedLabelBreaksChineseTextWithoutBlanks) {
