@@ -221,10 +221,11 @@ TFrmEditZub::TFrmEditZub()
   Memo2.SetText(ScriptFileText(kConditionHelp));
   Memo2.SetReadOnly(true);
   Memo2.SetColor(ui::kBtnFace);
+  Memo2.SetCursor(IDC_ARROW);
   const std::pair<ui::Shape*, ui::Color> legend[] = {
       {&Shape1, ui::Rgb(236, 233, 206)}, {&Shape2, ui::Rgb(188, 188, 222)}, {&Shape3, kSilver}};
   for (auto [shape, color] : legend) {
-    shape->SetPen(ui::Rgb(128, 128, 128), 1);
+    shape->SetPen(ui::Rgb(128, 128, 128), 1, ui::PenStyle::Dot);
     shape->SetFill(color);
   }
   chkif.SetColor(ui::Rgb(236, 233, 206));

@@ -196,6 +196,14 @@ LRESULT Control::WindowMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSKEYDOWN:
       if (!KeyMessage(wp)) return 0;
       break;
+    case WM_SETCURSOR:
+      // A cursor of the control's own in place of its window class's (the
+      // arrow over a memo that is only read).
+      if (cursor_ && reinterpret_cast<HWND>(wp) == window && LOWORD(lp) == HTCLIENT) {
+        ::SetCursor(LoadCursorW(nullptr, cursor_));
+        return TRUE;
+      }
+      break;
     case WM_CONTEXTMENU: {
       POINT p{-1, -1};
       if (lp != -1) {

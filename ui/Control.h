@@ -90,7 +90,8 @@ class Control {
   // Enabled here and in every parent: what the user can reach.
   bool Usable() const;
 
-  // The mouse cursor over a graphic control (IDC_HAND...); the arrow unless set.
+  // The mouse cursor over the control (IDC_HAND...); unless set, the arrow
+  // over a graphic control and the window class's own over a windowed one.
   void SetCursor(LPCWSTR cursor) { cursor_ = cursor; }
 
   // Without a font or colour of its own a control takes its parent's.

@@ -9,14 +9,19 @@
 
 namespace ui {
 
+// Dot: short runs of the pen with gaps that show what lies beneath (a pen
+// one pixel wide; a wider one draws solid).
+enum class PenStyle { Solid, Dot };
+
 class Shape : public Control {
  public:
   Shape(Control* parent, const Rect& bounds);
 
   Color PenColor() const { return penColor_; }
   int PenWidth() const { return penWidth_; }
+  PenStyle GetPenStyle() const { return penStyle_; }
   // Width 0 draws no outline.
-  void SetPen(Color color, int width = 1);
+  void SetPen(Color color, int width = 1, PenStyle style = PenStyle::Solid);
   // Nothing: the parent shows through inside the outline.
   const std::optional<Color>& Fill() const { return fill_; }
   void SetFill(std::optional<Color> fill);
@@ -27,6 +32,7 @@ class Shape : public Control {
  private:
   Color penColor_ = kBlack;
   int penWidth_ = 1;
+  PenStyle penStyle_ = PenStyle::Solid;
   std::optional<Color> fill_ = kWhite;
 };
 

@@ -24,6 +24,9 @@ StringGrid::StringGrid(Control* parent, const Rect& bounds, int colCount, int ro
     column.pszText = const_cast<wchar_t*>(L"");
     SendMessageW(Handle(), LVM_INSERTCOLUMNW, col, reinterpret_cast<LPARAM>(&column));
   }
+  // The header row is a window of its own inside the list: its double-click
+  // is the grid's too.
+  HookWindow(reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0)));
 }
 
 StringGrid::~StringGrid() {

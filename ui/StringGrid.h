@@ -44,7 +44,8 @@ class StringGrid : public Control {
   PopupMenu* GetPopupMenu() const { return popupMenu_; }
 
   // A click on the list; a double-click is every control's OnDblClick, after
-  // the list has selected the row under the pointer.
+  // the list has selected the row under the pointer (on the header row and
+  // below the last row the current row stays).
   std::function<void()> OnClick;
   void Click() { CallHandler(OnClick); }
   // A right-click: the row under the pointer is current, then the popup

@@ -176,6 +176,24 @@ TEST_F(EditorPalette, EveryRowInsertsItsStatementAndShowsItsHelp) {
   EXPECT_EQ(LastLine(), "20   那么let k1=");
 }
 
+// A double-click on the header row or below the last row inserts the
+// current row's statement: row 1 before any choice.
+TEST_F(EditorPalette, ADoubleClickOffTheRowsInsertsTheCurrentRow) {
+  TFrmEditZub& e = *e_;
+  auto doubleClick = [](HWND window, int x, int y) {
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+      PostMessageW(window, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    ui::App().ProcessMessages();
+  };
+  HWND grid = e.WalkGrid.Handle();
+  doubleClick(reinterpret_cast<HWND>(SendMessageW(grid, LVM_GETHEADER, 0, 0)), 20, 8);
+  EXPECT_EQ(e.ScrMemo1.Lines(), Lines{"10   走到地圖[]"});
+  e.WalkGrid.SetRow(3);
+  doubleClick(grid, 20, e.WalkGrid.Height() - 10);
+  EXPECT_EQ(e.ScrMemo1.Lines(), (Lines{"10   走到地圖[]", "20   回到[]"}));
+}
+
 TEST_F(EditorPalette, PageNotesReplaceTheHelpExceptOnTheOtherPage) {
   TFrmEditZub& e = *e_;
   e.pgct.SetActivePage(&e.pgwalk);

@@ -92,6 +92,22 @@ TEST_F(AdvancedEditor, OpensAsDesigned) {
   EXPECT_TRUE(e.ScriptBuffer.empty());
 }
 
+// The conditions page: the legend's frames are dotted, and the help beside
+// them, which is only read, shows the arrow rather than a text cursor.
+TEST_F(AdvancedEditor, TheConditionsPageShowsDottedFramesAndAnArrowOverItsHelp) {
+  TFrmEditZub& e = *editor_;
+  for (const ui::Shape* frame : {&e.Shape1, &e.Shape2, &e.Shape3}) {
+    EXPECT_EQ(frame->GetPenStyle(), ui::PenStyle::Dot);
+  }
+  HWND help = e.Memo2.Handle();
+  SendMessageW(help, WM_SETCURSOR, reinterpret_cast<WPARAM>(help),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+  SendMessageW(e.memotg.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(e.memotg.Handle()),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM)) << "a memo to type in";
+}
+
 // The trigger page's help is two lines of its font, both whole, with the
 // trigger memo right under them.
 TEST_F(AdvancedEditor, TheTriggerHelpShowsBothLinesWhole) {

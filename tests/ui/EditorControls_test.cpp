@@ -88,6 +88,17 @@ TEST_F(EditorControls, GridClicksReachTheFormAndMoveTheCurrentRow) {
   EXPECT_EQ(doubleClicks, 1);
   EXPECT_EQ(doubleRow, 4);
 
+  // On the header row too, on the current row; the header takes double-
+  // clicks as the mouse makes them.
+  HWND header = reinterpret_cast<HWND>(SendMessageW(grid.Handle(), LVM_GETHEADER, 0, 0));
+  EXPECT_TRUE(GetClassLongPtrW(header, GCL_STYLE) & CS_DBLCLKS);
+  for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    PostMessageW(header, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(20, 8));
+  }
+  ui::App().ProcessMessages();
+  EXPECT_EQ(doubleClicks, 2);
+  EXPECT_EQ(doubleRow, 4);
+
   // A click below the last row clears the list's selection, not the row.
   PostMessageW(grid.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 190));
   PostMessageW(grid.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(20, 190));

@@ -183,6 +183,20 @@ TEST_F(ListForm, AShapeDrawsItsOutlineInThePenAndFillsOrLeavesTheInside) {
   EXPECT_EQ(second.At(1, 12), RGB(255, 128, 64));  // two pixels wide
   EXPECT_EQ(second.At(59, 12), RGB(255, 128, 64));
   EXPECT_EQ(second.At(60, 12), second.At(99, 99));
+
+  // A dotted outline: its gaps show what lies beneath, the fill stays whole.
+  PaintableShape legend(&form, {10, 10, 60, 20});
+  legend.SetPen(ui::Rgb(255, 0, 0), 1, ui::PenStyle::Dot);
+  legend.SetFill(ui::kWhite);
+  Canvas third(100, 100);
+  legend.Paint(third.Dc());
+  for (int y : {10, 29}) {
+    int dots = third.CountInRow(y, 10, 70, red), gaps = third.CountInRow(y, 10, 70, grey);
+    EXPECT_GT(dots, 10) << "row " << y;
+    EXPECT_GT(gaps, 10) << "row " << y;
+    EXPECT_EQ(dots + gaps, 60) << "row " << y;
+  }
+  EXPECT_EQ(third.CountInRow(20, 11, 69, RGB(255, 255, 255)), 58);
 }
 
 }  // namespace
