@@ -1,7 +1,8 @@
 // Windows only: the advanced editor's command palette as a user sees it, for
 // scripts/shots/palette.sh: a few statements inserted from the palette, the
 // page named by the argument (walk, dlg, if, ctrl, other) shown with one row
-// chosen and its help in the memo below. It runs until ended.
+// chosen and its help in the memo below; beside the condition grid the
+// conditions page with its legend. It runs until ended.
 #include <windows.h>
 
 #include <string>
@@ -42,6 +43,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command, int) {
     e.pgctChange();
     p.grid.SetRow(p.row);
     p.grid.Click();
+    if (&p.sheet == &e.pgif) e.pt2.SetActivePage(&e.pageif);
   }
   app.Run();
   return 0;
