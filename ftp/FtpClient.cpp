@@ -302,7 +302,6 @@ net::Handle FtpClient::AcceptDataConnection(net::Handle listener) {
           SocketFailure(error);
         }
       }
-      if (ready[1]) RecvControl();
     }
     // The server may give up on the data connection and say so on the
     // control connection, after any number of preliminary replies. A
@@ -317,6 +316,10 @@ net::Handle FtpClient::AcceptDataConnection(net::Handle listener) {
         break;  // a final reply before the data: read after the transfer
       }
     }
+    // Read only once the replies held are judged: the complaint of a server
+    // that closes may have come in one read with an earlier reply, and the
+    // close must not hide it.
+    if (ready[1]) RecvControl();
     CheckDeadline(deadline);
   }
 }

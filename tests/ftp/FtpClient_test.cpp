@@ -595,16 +595,20 @@ TEST_F(FloodTest, AbortActsAtOnce) {
 // local file the retrieval had opened is gone.
 class RefusalTest : public FtpClientTest {
  protected:
-  void ExpectRefusalSeen(const char* server) {
+  static constexpr const char* kClosing = "421 Service not available, closing control connection.";
+
+  void ExpectRefusalSeen(const char* server,
+                         const std::string& text = "425 Cannot open data connection.") {
     UseScripted(server);
     ConnectOk();
     std::ofstream(dir_ / "small.bin") << "old content";
     Timed timed = TimedRetrieve("small.bin", dir_ / "small.bin");
-    EXPECT_EQ(timed.error, "425 Cannot open data connection.");
+    EXPECT_EQ(timed.error, text);
     EXPECT_LT(timed.ms, kSlackMs);
     EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
     EXPECT_FALSE(fs::exists(dir_ / "small.bin"));
-    EXPECT_TRUE(client_.Connected());
+    // A 421 closes the control connection; any other refusal keeps it.
+    if (text.rfind("421 ", 0) != 0) EXPECT_TRUE(client_.Connected());
   }
 };
 
@@ -614,6 +618,16 @@ TEST_F(RefusalTest, AfterTwoPreliminaryReplies) {
 
 TEST_F(RefusalTest, AfterTwoPreliminaryRepliesInOnePacket) {
   ExpectRefusalSeen("REFUSE_425_JOINED");
+}
+
+// The server's reason comes first even when the close of the control
+// connection follows it at once, or arrived with it.
+TEST_F(RefusalTest, ClosingTheControlConnection) {
+  ExpectRefusalSeen("REFUSE_421", kClosing);
+}
+
+TEST_F(RefusalTest, ClosingTheControlConnectionInOnePacket) {
+  ExpectRefusalSeen("REFUSE_421_JOINED", kClosing);
 }
 
 // A data connection that never comes (none, or only from a foreign address)

@@ -266,6 +266,16 @@ class Refuse421(Session):
         return False
 
 
+class Refuse421Joined(Session):
+    """Answers RETR with 150 and 421 in one packet, and closes the control
+    connection."""
+
+    async def retrieve(self, content):
+        await self.send("150 Opening data connection.\r\n"
+                        "421 Service not available, closing control connection.\r\n")
+        return False
+
+
 class NeverConnects(Session):
     """Answers RETR with 150 and never connects to the PORT address."""
 
@@ -434,8 +444,8 @@ class Chaos(Session):
 
 
 BEHAVIOURS = [Normal, SplitBytes, Joined, LongLine, ManyLines, NulByte, NoSize, Short, Refuse425,
-              Refuse425Joined, Refuse421, NeverConnects, Foreign, SilentData, Slow, Mute,
-              DropInTransfer, Flood150, FloodContinuation, Chaos]
+              Refuse425Joined, Refuse421, Refuse421Joined, NeverConnects, Foreign, SilentData, Slow,
+              Mute, DropInTransfer, Flood150, FloodContinuation, Chaos]
 
 
 def env_name(cls):
