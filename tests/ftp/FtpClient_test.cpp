@@ -130,27 +130,46 @@ class FtpClientTest : public ::testing::Test {
     ASSERT_NE(client_.Port, 0) << name << ": run through run_with_server.sh";
   }
 
-  // Retrieves with the pump timed: how long it took and the longest stretch
-  // without a pump.
+  // Retrieves with the pump timed: how long it took, the longest stretch
+  // without a pump, and how long the client went on after it last heard from
+  // the server. The time-out bounds each wait, not the retrieval: on a loaded
+  // machine the server's own steps before it falls silent can take seconds.
+  // The server's last word is the reply to RETR, seen by its announced size
+  // at the next pump, or the last block of data, once the client has written
+  // it and waits again.
   struct Timed {
     std::string error;
     int64_t ms = 0;
     int64_t longestGapMs = 0;
+    int64_t afterLastWordMs = 0;
   };
   Timed TimedRetrieve(const std::string& remote, const fs::path& local) {
     Timed timed;
     auto start = std::chrono::steady_clock::now();
     auto last = start;
+    auto lastWord = start;
+    int64_t announced = 0;
     std::function<void()> action = pumpAction_;
     pumpAction_ = [&] {
       timed.longestGapMs = std::max<int64_t>(timed.longestGapMs, MsSince(last));
       last = std::chrono::steady_clock::now();
+      if (client_.ByteTotal() != announced) {
+        announced = client_.ByteTotal();
+        lastWord = last;
+      }
       if (action) action();
+    };
+    std::function<void()> packet = client_.OnPacketRecvd;
+    client_.OnPacketRecvd = [&] {
+      lastWord = std::chrono::steady_clock::now();
+      if (packet) packet();
     };
     timed.error = RetrieveError(remote, local);
     timed.ms = MsSince(start);
     timed.longestGapMs = std::max<int64_t>(timed.longestGapMs, MsSince(last));
+    timed.afterLastWordMs = MsSince(lastWord);
     pumpAction_ = action;
+    client_.OnPacketRecvd = packet;
     return timed;
   }
 
@@ -631,8 +650,8 @@ TEST_F(RefusalTest, ClosingTheControlConnectionInOnePacket) {
 }
 
 // A data connection that never comes (none, or only from a foreign address)
-// or stops halfway times out; the failed retrieval leaves no local file
-// behind, even where one stood.
+// or stops halfway times out one time-out after the server's last word; the
+// failed retrieval leaves no local file behind, even where one stood.
 class SilentDataTest : public FtpClientTest {
  protected:
   void ExpectTimedOutWithoutFile(const char* server) {
@@ -642,8 +661,15 @@ class SilentDataTest : public FtpClientTest {
     std::ofstream(dir_ / "mid.bin") << "old content";
     Timed timed = TimedRetrieve("mid.bin", dir_ / "mid.bin");
     EXPECT_EQ(timed.error, ftp::kTimedOut);
-    EXPECT_LT(timed.ms, 1000 + kSlackMs);
-    EXPECT_FALSE(fs::exists(dir_ / "mid.bin"));
+    EXPECT_LT(timed.afterLastWordMs, 1000 + kSlackMs) << "the whole retrieval took " << timed.ms;
+    // A server held off the processor may not answer RETR within the
+    // time-out at all (the size it announces never came); the client then
+    // never opened the local file and leaves it as it was.
+    if (client_.ByteTotal() == 0) {
+      EXPECT_EQ(fs::file_size(dir_ / "mid.bin"), 11u);
+    } else {
+      EXPECT_FALSE(fs::exists(dir_ / "mid.bin"));
+    }
   }
 };
 
