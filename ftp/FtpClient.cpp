@@ -326,7 +326,8 @@ net::Handle FtpClient::AcceptDataConnection(net::Handle listener) {
 
 void FtpClient::ReceiveInto(net::Handle data, net::LocalFile& file,
                             const std::filesystem::path& local) {
-  std::vector<char> block(kBlockSize);
+  std::vector<char>& block = block_;
+  if (block.empty()) block.resize(kBlockSize);
   uint64_t deadline = Deadline();
   for (;;) {
     size_t want = block.size();

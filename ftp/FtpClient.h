@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "ftp/FtpReply.h"
@@ -175,6 +176,10 @@ class FtpClient {
   bool retrieving_ = false;
   bool abortRequested_ = false;
   uint64_t lastPump_ = 0;
+  // What the data connection is read into, kept from one retrieval to the
+  // next: under Wine a fresh megabyte costs milliseconds to map and clear,
+  // more than a small file's whole transfer.
+  std::vector<char> block_;
   int64_t byteTotal_ = 0;
   int64_t received_ = 0;
   // The failure the innermost retrieval has already reported: when it passes

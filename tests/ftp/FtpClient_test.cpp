@@ -5,15 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Allocations of half a megabyte or more, counted by the program's own
+// operator new: a retrieval that allocates its receive block afresh shows.
+std::atomic<long> bigAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (size >= 512 * 1024) ++bigAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -232,6 +254,17 @@ TEST_F(FtpClientTest, RetrievesAFileWithItsAnnouncedSize) {
   EXPECT_GT(counts_.front(), 0);
   EXPECT_EQ(counts_.back(), 12640);
   EXPECT_TRUE(std::is_sorted(counts_.begin(), counts_.end()));
+}
+
+// Under Wine a fresh megabyte per retrieval cost more than a small file's
+// whole transfer: the receive block is allocated once.
+TEST_F(FtpClientTest, LaterRetrievalsAllocateNoNewReceiveBlock) {
+  ConnectOk();
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "first.bin"), "");
+  const long before = bigAllocations;
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "second.bin"), "");
+  EXPECT_EQ(bigAllocations - before, 0) << "large allocations during the second retrieval";
+  EXPECT_TRUE(HoldsPattern(dir_ / "second.bin", 12640));
 }
 
 TEST_F(FtpClientTest, EmptyFileEmptiesTheLocalFileWithoutPackets) {
