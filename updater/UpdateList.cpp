@@ -100,14 +100,11 @@ bool IsDeviceName(std::string_view part) {
       [&](std::string_view device) { return base::Big5EqualsIgnoreCase(name, device); });
 }
 
-// A part that leaves the folder, names a device, or is an alias of another
-// name: Windows drops dots and blanks at the end of a name, so "x.dat." and
-// "x.dat " are "x.dat" and one file could take two rows.
+// A part that names a device, or ends in a dot or a blank: that covers ".."
+// and its like, which leave the folder, and the aliases, since Windows drops
+// dots and blanks at the end of a name, so "x.dat." and "x.dat " are "x.dat"
+// and one file could take two rows.
 bool IsRefusedPart(std::string_view part) {
-  size_t dots = static_cast<size_t>(std::count(part.begin(), part.end(), '.'));
-  bool dotsAndBlanksOnly =
-      std::all_of(part.begin(), part.end(), [](char c) { return c == '.' || c == ' '; });
-  if (dotsAndBlanksOnly && dots >= 2) return true;
   if (!part.empty() && (part.back() == '.' || part.back() == ' ')) return true;
   return IsDeviceName(part);
 }
