@@ -19,6 +19,11 @@ def big5(text):
     return text.encode("cp950")
 
 
+def openssl(*args, data=None):
+    return subprocess.run(["openssl"] + list(args), input=data, check=True,
+                          capture_output=True).stdout
+
+
 class ZubPublishTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -132,6 +137,82 @@ class ZubPublishTest(unittest.TestCase):
             for message in messages:
                 self.assertIn(message, result.stderr.decode(), update_ini)
             self.assertFalse(os.path.exists(os.path.join(folder, b"update.manifest")), update_ini)
+
+    def test_keys_the_updater_would_ask_for_under_one_name_or_refuse_stop_the_tool(self):
+        cases = [
+            # Both are asked for as files/Data/a.dat: the manifest would list
+            # that name twice, and every updater refuses such a manifest.
+            ("[2]\r\nData\\a.dat=\r\n[3]\r\nData/a.dat=\r\n",
+             ["Data\\a.dat and Data/a.dat: the updater asks the server for both as Data/a.dat"]),
+            ("[2]\r\nData\\\\a.dat=\r\n", ["Data\\\\a.dat: an empty folder or file name"]),
+            ("[2]\r\nData/\\a.dat=\r\n", ["Data/\\a.dat: an empty folder or file name"]),
+        ]
+        for update_ini, messages in cases:
+            folder = self.release(update_ini, {b"Data/a.dat": b"a"})
+            result = self.sign(folder)
+            self.assertEqual(result.returncode, 1, update_ini)
+            for message in messages:
+                self.assertIn(message, result.stderr.decode(), update_ini)
+            self.assertFalse(os.path.exists(os.path.join(folder, b"update.manifest")), update_ini)
+        # 許 ends in the byte 0x5C: with the backslash after it that is one
+        # separator, not an empty part.
+        folder = self.release("[2]\r\n許\\a.dat=\r\n", {"許/a.dat".encode("utf-8"): b"a"})
+        result = self.sign(folder)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn(big5("files/許/a.dat"), self.manifest(folder))
+
+    def test_a_folder_holding_a_private_key_is_not_signed(self):
+        rsa = openssl("genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024")
+        ec = openssl("genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256")
+        public = openssl("pkey", "-pubout", data=rsa)
+        block = 1 << 20
+        holding = {
+            "PEM, PKCS#8": rsa,
+            "PEM, old RSA form": openssl("rsa", "-traditional", data=rsa),
+            "PEM, EC": openssl("ec", data=ec),
+            "PEM, encrypted": openssl("pkey", "-aes256", "-passout", "pass:x", data=rsa),
+            "PEM, UTF-16": rsa.decode().encode("utf-16"),
+            "PEM after the public key": public + rsa,
+            # Its first line cut by the tool's read blocks.
+            "PEM inside a large file": b"x" * (block - 12) + rsa + b"y" * 100,
+            "DER, PKCS#8": openssl("pkey", "-outform", "DER", data=rsa),
+            "DER, old RSA form": openssl("rsa", "-traditional", "-outform", "DER", data=rsa),
+            "DER, EC": openssl("ec", "-outform", "DER", data=ec),
+            "DER, encrypted": openssl("pkcs8", "-topk8", "-outform", "DER", "-passout", "pass:x",
+                                      data=rsa),
+        }
+        for what, data in holding.items():
+            for listed in (True, False):
+                files = {b"main.dat": b"m", "備份/金鑰.bin".encode("utf-8"): data}
+                update_ini = "[2]\r\nmain.dat=\r\n" + ("備份\\金鑰.bin=\r\n" if listed else "")
+                folder = self.release(update_ini, files)
+                result = self.sign(folder)
+                case = "%s, %s" % (what, "listed" if listed else "not listed")
+                self.assertEqual(result.returncode, 1, case)
+                self.assertIn("備份/金鑰.bin in ", result.stderr.decode(), case)
+                self.assertIn("holds a private key", result.stderr.decode(), case)
+                self.assertFalse(os.path.exists(os.path.join(folder, b"update.manifest")), case)
+
+        # The signing key itself, whatever its name.
+        folder = self.release("[2]\r\nmain.dat=\r\n", {b"main.dat": b"m"})
+        key = os.path.join(folder, b"keys", b"signing")
+        os.makedirs(os.path.dirname(key))
+        with open(self.private, "rb") as source, open(key, "wb") as f:
+            f.write(source.read())
+        result = subprocess.run([sys.executable, TOOL, "sign", "--key", key, "--category", "",
+                                 "--output", os.path.join(self.work.name, "m"), folder],
+                                capture_output=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("keys/signing lies in", result.stderr.decode())
+        self.assertFalse(os.path.exists(os.path.join(self.work.name, "m")))
+
+        # Public keys, and data that merely looks like DER, are no reason to stop.
+        fine = {b"main.dat": b"m", b"update-key.pem": public,
+                b"key.der": openssl("pkey", "-pubin", "-outform", "DER", data=public),
+                b"seq.bin": b"\x30\x03\x02\x01\x00"}
+        folder = self.release("[2]\r\nmain.dat=\r\n", fine)
+        result = self.sign(folder)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
 
     def test_a_folder_without_update_ini_stops_the_tool(self):
         folder = self.release("[2]\r\n", {})

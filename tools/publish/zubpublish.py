@@ -17,13 +17,17 @@
 A key's file may be named on disk in Big5 bytes or in UTF-8 (as Windows and
 most Linux systems name files); either way it is signed under its Big5 name.
 A key without its file, or whose file's name differs in letter case, stops
-the tool; files that no key names are left out and listed. See
+the tool; files that no key names are left out and listed. So does a folder
+that holds the private key or any other private key (the folder's contents
+are what the publisher uploads), and two keys that the updater would ask for
+under one name. See
 docs/publishing.md for the whole procedure and the manifest's layout.
 """
 
 import argparse
 import hashlib
 import os
+import re
 import subprocess
 import sys
 
@@ -227,13 +231,129 @@ def find_keys(keys, files):
     return found, problems
 
 
-def manifest_lines(folder, category, output):
+# A PEM private key of any kind: "PRIVATE KEY", "RSA PRIVATE KEY", "EC
+# PRIVATE KEY", "ENCRYPTED PRIVATE KEY", "OPENSSH PRIVATE KEY", and a PGP
+# "PRIVATE KEY BLOCK". Searched in the bytes as they are and in UTF-16,
+# which Windows editors save as "Unicode".
+PEM_PRIVATE = [re.compile(re.escape("-----BEGIN ".encode(codec)) + b"(?:[^-\n]{0,80}?)" +
+                          re.escape("PRIVATE KEY".encode(codec)), re.DOTALL)
+               for codec in ("ascii", "utf-16-le", "utf-16-be")]
+# Enough to see a PEM header line that a read block cuts in two.
+PEM_OVERLAP = 512
+# Private keys in DER are small: an RSA key of 16384 bits is under 10 KB.
+DER_KEY_LIMIT = 64 * 1024
+# The OIDs under which PKCS#8 encrypts a private key: PKCS#5 (PBES1, PBES2)
+# and PKCS#12's password-based ciphers.
+PBE_OID_PREFIXES = (bytes.fromhex("2a864886f70d0105"), bytes.fromhex("2a864886f70d010c01"))
+
+
+def der_element(data, at):
+    """Tag, start of contents and end of the DER element at `at`, or None
+    when the bytes there are no element that fits in `data`."""
+    if at + 2 > len(data):
+        return None
+    tag, length = data[at], data[at + 1]
+    start = at + 2
+    if length & 0x80:
+        count = length & 0x7F
+        if count == 0 or count > 4 or start + count > len(data):
+            return None
+        length = int.from_bytes(data[start:start + count], "big")
+        start += count
+    if start + length > len(data):
+        return None
+    return tag, start, start + length
+
+
+def is_der_private_key(path, size):
+    """Whether the file is a private key in DER: one that openssl reads as a
+    private key without a pass phrase (PKCS#8, the old RSA and EC forms), or
+    an encrypted PKCS#8 key, which needs its pass phrase to be read."""
+    if size > DER_KEY_LIMIT:
+        return False
+    with open(path, "rb") as f:
+        data = f.read()
+    outer = der_element(data, 0)
+    if outer is None or outer[0] != 0x30 or outer[2] != len(data):
+        return False
+    # EncryptedPrivateKeyInfo: SEQUENCE { SEQUENCE { OID, ... }, OCTET STRING }
+    algorithm = der_element(data, outer[1])
+    if algorithm is not None and algorithm[0] == 0x30:
+        oid = der_element(data, algorithm[1])
+        if oid is not None and oid[0] == 0x06 and \
+                data[oid[1]:oid[2]].startswith(PBE_OID_PREFIXES):
+            return True
+    try:
+        result = subprocess.run(["openssl", "pkey", "-inform", "DER", "-in", path, "-noout",
+                                 "-passin", "pass:"], stdin=subprocess.DEVNULL,
+                                capture_output=True, check=False)
+    except FileNotFoundError:
+        fail("the openssl command line is not installed")
+    return result.returncode == 0
+
+
+def holds_private_key(path):
+    """Whether the file holds private key material: a PEM private key
+    anywhere in it, or the whole file a private key in DER."""
+    size = 0
+    tail = b""
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            size += len(block)
+            text = tail + block
+            if any(pattern.search(text) for pattern in PEM_PRIVATE):
+                return True
+            tail = text[-PEM_OVERLAP:]
+    return is_der_private_key(path, size)
+
+
+def refuse_private_keys(key_path, folder, files):
+    """Stops the tool when the folder holds the signing key or any other
+    private key: the folder's contents go to the server as they are, and a
+    private key there would let anyone sign updates."""
+    root = os.path.realpath(os.fsencode(folder))
+    key = os.path.realpath(os.fsencode(key_path))
+    if os.path.commonpath([root, key]) == root:
+        fail("the private key %s lies in %s, whose contents go to the server; keep it "
+             "elsewhere. Nothing was written." % (key_path, folder))
+    for parts, path in files:
+        if holds_private_key(path):
+            fail("%s in %s holds a private key, which must not go to the server; remove it. "
+                 "Nothing was written." % (shown_path(parts), folder))
+
+
+def refuse_names_the_updater_refuses(keys):
+    """Stops the tool on keys whose manifest the updater would refuse: two
+    keys asked for under one name (Data\\a.dat and Data/a.dat) would list
+    that name twice, and an empty part (Data\\\\a.dat) is refused by the
+    updater itself."""
+    problems = []
+    by_remote = {}
+    for key in keys:
+        remote = remote_key(key)
+        if b"" in remote.split(b"/"):
+            problems.append("%s: an empty folder or file name between separators" %
+                            shown(key, (BIG5,)))
+        elif remote in by_remote:
+            problems.append("%s and %s: the updater asks the server for both as %s, and a "
+                            "manifest may list a name once" %
+                            (shown(by_remote[remote], (BIG5,)), shown(key, (BIG5,)),
+                             shown(remote, (BIG5,))))
+        else:
+            by_remote[remote] = key
+    if problems:
+        fail("the update list's keys cannot all be signed:\n  " + "\n  ".join(problems))
+
+
+def manifest_lines(folder, category, output, key_path):
     files = folder_files(folder, output)
+    refuse_private_keys(key_path, folder, files)
     found, problems = find_keys([UPDATE_LIST], files)
     if problems:
         fail("FOLDER holds no update list: " + problems[0])
     with open(found[UPDATE_LIST][1], "rb") as f:
         keys = update_list_keys(f.read())
+    refuse_names_the_updater_refuses(keys)
     listed, problems = find_keys([k for k in keys if k != UPDATE_LIST], files)
     listed[UPDATE_LIST] = found[UPDATE_LIST]
     for key in listed:
@@ -265,7 +385,7 @@ def sign(key_path, category, folder, output):
         fail(folder + " is not a folder")
     if output is None:
         output = os.path.join(folder, os.fsdecode(MANIFEST_NAME))
-    body = HEADER + b"".join(manifest_lines(folder, big5_category(category), output))
+    body = HEADER + b"".join(manifest_lines(folder, big5_category(category), output, key_path))
     signature = openssl(["dgst", "-sha256", "-sign", key_path], body)
     if len(signature) * 8 < KEY_BITS:
         fail("the key has fewer than %d bits; the updater refuses it" % KEY_BITS)
