@@ -7,14 +7,17 @@
 #   UPDATE_KEY=update-key.pem UPDATE_SERVER=ftp.example.com UPDATE_PORT=21 \
 #   UPDATE_CATEGORY=Tavrin scripts/dist.sh
 # Without UPDATE_KEY a note stands where the key belongs: an updater without
-# the key accepts no file (docs/publishing.md). A file that is not a PEM public
-# key (the private key given by mistake) stops it before anything is copied.
+# the key accepts no file (docs/publishing.md). A file that is not one PEM
+# public key of the kind the updater takes (the private key given by mistake,
+# or a key the updater refuses) stops it before anything is built or copied;
+# what is installed is that public key as openssl writes it, never the file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 # The key first: a wrong one stops the run before anything is built or copied.
+public_key=
 if [ -n "${UPDATE_KEY:-}" ]; then
-  bash scripts/check-update-key.sh "$UPDATE_KEY"
+  public_key=$(bash scripts/check-update-key.sh "$UPDATE_KEY")
 fi
 bash scripts/setup.sh
 
@@ -31,7 +34,7 @@ cp -a data/Setting/Default/. "$out/Setting/Default/"
 printf '[setup]\r\nip=%s\r\nport=%s\r\ncategory=%s\r\n' "${UPDATE_SERVER:-127.0.0.1}" \
   "${UPDATE_PORT:-21}" "${UPDATE_CATEGORY:-Tavrin}" >"$out/setup.ini"
 if [ -n "${UPDATE_KEY:-}" ]; then
-  cp "$UPDATE_KEY" "$out/update-key.pem"
+  printf '%s\n' "$public_key" >"$out/update-key.pem"
 else
   printf '%s\r\n' "Put the publisher's public key here as update-key.pem" \
     "(tools/publish/zubpublish.py keygen makes it; see docs/publishing.md)." \
