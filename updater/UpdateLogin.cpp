@@ -6,12 +6,15 @@
 // the tool's own folder, the password sealed for this machine. At a console
 // it asks for the password twice without showing it; from a file or a pipe
 // it reads one line, of which only the line end (CR LF or LF) is dropped.
+// A user name or password that the updater could not send as it stands is
+// refused, and nothing is written.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/Big5Wide.h"
 #include "updater/FtpLogin.h"
@@ -26,8 +29,39 @@ std::filesystem::path OwnFolder() {
   return std::filesystem::path(path).parent_path();
 }
 
-bool BreaksLine(const std::string& text) {
-  return text.find_first_of("\r\n") != std::string::npos;
+// Why the updater could not send this as the user name or password, or
+// nothing when it can. USER and PASS end at their CR LF, so a CR or LF of the
+// text's own, or a NUL, would cut the log-in or break the command; an empty
+// one logs in as nobody. A byte-order mark or UTF-16 means the installer's
+// file was saved as other text than the Big5 bytes the server is sent, and
+// its bytes would never match the password the server knows.
+std::optional<std::string> Unsendable(std::string_view text) {
+  if (text.empty()) return "is empty";
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    return "starts with a UTF-8 byte-order mark: save the file as ANSI (Big5) text";
+  }
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    return "is UTF-16 text: save the file as ANSI (Big5) text";
+  }
+  if (text.find('\0') != std::string_view::npos) {
+    return "holds a NUL byte (UTF-16 text?): save the file as ANSI (Big5) text";
+  }
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    return "holds a line break (CR or LF) of its own";
+  }
+  return std::nullopt;
+}
+
+// The user name of the command line. Its byte-order mark is looked for
+// before it becomes Big5, which has no such character.
+std::optional<std::string> UnsendableUser(std::wstring_view user) {
+  if (user.starts_with(L'\xFEFF')) return "starts with a byte-order mark";
+  return Unsendable(base::Narrow(user));
+}
+
+int Refuse(const char* what, const std::string& why, int code) {
+  std::fprintf(stderr, "UpdateLogin: the %s %s; nothing written\n", what, why.c_str());
+  return code;
 }
 
 void Wipe(std::wstring& text) {
@@ -85,9 +119,8 @@ int wmain(int argc, wchar_t** argv) {
   updater::FtpLogin login;
   login.user = base::Narrow(argv[1]);
   std::filesystem::path folder = argc == 3 ? std::filesystem::path(argv[2]) : OwnFolder();
-  if (login.user.empty() || BreaksLine(login.user)) {
-    std::fputs("UpdateLogin: the user name must be one line of text\n", stderr);
-    return 2;
+  if (std::optional<std::string> why = UnsendableUser(argv[1])) {
+    return Refuse("user name", *why, 2);
   }
 
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -109,6 +142,10 @@ int wmain(int argc, wchar_t** argv) {
   if (!password) {
     std::fputs("UpdateLogin: the password cannot be read from standard input\n", stderr);
     return 1;
+  }
+  if (std::optional<std::string> why = Unsendable(*password)) {
+    std::fill(password->begin(), password->end(), '\0');
+    return Refuse("password", *why, 1);
   }
   login.password = std::move(*password);
   try {

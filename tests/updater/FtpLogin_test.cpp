@@ -82,15 +82,15 @@ TEST_F(FtpLoginTest, UnusableFileIsAnError) {
 // pipe or the console.
 class UpdateLoginTool : public FtpLoginTest {
  protected:
-  // Runs the tool for the user "zub" with the given standard input and
-  // error; its exit code.
-  DWORD Run(HANDLE input, HANDLE error) const {
+  // Runs the tool for the user (by default "zub") with the given standard
+  // input and error; its exit code.
+  DWORD Run(HANDLE input, HANDLE error, const std::wstring& user = L"zub") const {
     const char* tool = std::getenv("ZUB_UPDATE_LOGIN");
     EXPECT_NE(tool, nullptr) << "ZUB_UPDATE_LOGIN names the tool";
     if (!tool) return 99;
     // Wine shows the Unix root as drive Z:.
     const std::wstring exe = L"Z:" + fs::path(tool).wstring();
-    std::wstring command = L"\"" + exe + L"\" zub \"" + dir_.wstring() + L"\"";
+    std::wstring command = L"\"" + exe + L"\" \"" + user + L"\" \"" + dir_.wstring() + L"\"";
     STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
@@ -116,6 +116,22 @@ class UpdateLoginTool : public FtpLoginTest {
     return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherited, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
+
+  // Runs the tool with a file of these bytes as its standard input; its exit
+  // code, and what it wrote to its standard error in `shown`.
+  DWORD RunWithFile(const std::string& input, const std::wstring& user, std::string& shown) const {
+    std::ofstream(dir_ / "input.txt", std::ios::binary) << input;
+    HANDLE in = Open((dir_ / "input.txt").c_str(), OPEN_EXISTING);
+    HANDLE error = Open((dir_ / "error.txt").c_str(), CREATE_ALWAYS);
+    DWORD code = Run(in, error, user);
+    CloseHandle(in);
+    CloseHandle(error);
+    std::ifstream text(dir_ / "error.txt", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << text.rdbuf();
+    shown = bytes.str();
+    return code;
+  }
 };
 
 // Not at a console, the password is one line of the input, of which only
@@ -130,7 +146,6 @@ TEST_F(UpdateLoginTool, TakesOneLineOfAFileOrPipe) {
       {"pw\r\n", "pw", false},
       {"pw\n", "pw", false},
       {"pw", "pw", false},
-      {"pw\r", "pw\r", false},
       {" 玩家 pw\t\r\nsecond line\r\n", " 玩家 pw\t", false},
       {"PASSWORD \r\n", "PASSWORD ", true},
   };
@@ -156,6 +171,44 @@ TEST_F(UpdateLoginTool, TakesOneLineOfAFileOrPipe) {
   }
 }
 
+// A log-in the updater could never send is refused, and the one written
+// before stays: the FTP command ends at its line end, so a CR or a NUL would
+// cut the password short or break the command, an empty one is no log-in,
+// and a byte-order mark or UTF-16 means the file was saved as other text
+// than the Big5 the server is sent.
+TEST_F(UpdateLoginTool, RefusesALogInTheUpdaterCannotSend) {
+  struct Case {
+    std::wstring user;
+    std::string input;
+    DWORD code;
+    const char* shown;
+  } cases[] = {
+      {L"zub", "", 1, "the password is empty"},
+      {L"zub", "\r\n", 1, "the password is empty"},
+      {L"zub", "pw\r\r\n", 1, "the password holds a line break"},
+      {L"zub", "pw\r", 1, "the password holds a line break"},
+      {L"zub", "\r\r\n", 1, "the password holds a line break"},
+      {L"zub", std::string("p\0w\r\n", 5), 1, "the password holds a NUL byte"},
+      {L"zub", std::string("p\0w\0\r\0\n\0", 8), 1, "the password holds a NUL byte"},
+      {L"zub", std::string("\xFF\xFEp\0w\0\r\0\n\0", 10), 1, "the password is UTF-16"},
+      {L"zub", std::string("\xFE\xFF\0p\0w\0\r\0\n", 10), 1, "the password is UTF-16"},
+      {L"zub", "\xEF\xBB\xBFpw\r\n", 1, "the password starts with a UTF-8 byte-order mark"},
+      {L"", "pw\r\n", 2, "the user name is empty"},
+      {L"a\rb", "pw\r\n", 2, "the user name holds a line break"},
+      {L"\xFEFFzub", "pw\r\n", 2, "the user name starts with a byte-order mark"},
+  };
+  for (const Case& c : cases) {
+    updater::WriteFtpLogin(dir_, {"earlier", "old"});
+    std::string shown;
+    EXPECT_EQ(RunWithFile(c.input, c.user, shown), c.code) << c.shown;
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << c.shown << ": " << shown;
+    EXPECT_NE(shown.find("nothing written"), std::string::npos) << c.shown << ": " << shown;
+    updater::FtpLogin kept = updater::ReadFtpLogin(dir_);
+    EXPECT_EQ(kept.user, "earlier") << c.shown;
+    EXPECT_EQ(kept.password, "old") << c.shown;
+  }
+}
+
 // At a console the tool asks twice and shows nothing of what is typed; two
 // answers that differ write nothing.
 TEST_F(UpdateLoginTool, AtAConsoleAsksTwiceWithoutEcho) {
@@ -171,6 +224,7 @@ TEST_F(UpdateLoginTool, AtAConsoleAsksTwiceWithoutEcho) {
   } cases[] = {
       {L"Zq-7 玩\rZq-7 玩\r", 0, "Zq-7 玩"},
       {L"Zq-7 玩\rZq-7 xx\r", 1, ""},
+      {L"\r\r", 1, ""},
   };
   for (const Case& c : cases) {
     fs::remove(dir_ / "ftplogin.ini");
