@@ -208,6 +208,25 @@ TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
   }
 }
 
+// A release that names the installed key by its short names, as Wine makes
+// it (taken from the system here) and as NTFS makes it, lists nothing: the
+// key stays, and so no later release signed with another key could pass.
+TEST_F(UpdateRunTest, ShortNamesOfTheKeyReplaceNothing) {
+  wchar_t shortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameW(L"update-key.pem", shortName, MAX_PATH), 0u);
+  ASSERT_EQ(std::wstring(shortName), L"UPDA~SWX.PEM") << "the release is made for this name";
+  const std::string key = Read(dir_ / "update-key.pem");
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "shortkey/");
+  TFrmMain& form = Start();
+  if (form.ListReady && !form.Closed()) form.FbtnUpdate.Click();
+  EXPECT_EQ(Rows(), std::vector<std::string>{});
+  EXPECT_EQ(form.FedtInfo.Text(), updater::kUpToDateText);
+  EXPECT_TRUE(SameBytes(Read(dir_ / "update-key.pem"), key));
+  EXPECT_FALSE(fs::exists(dir_ / "UPDATE~1.PEM"));
+  EXPECT_FALSE(VersionRecorded());
+  ExpectNoReceivingFiles();
+}
+
 TEST_F(UpdateRunTest, SectionNameThatIsNoNumber) {
   WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "badlist/");
   TFrmMain& form = Start();

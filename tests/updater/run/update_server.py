@@ -80,6 +80,12 @@ def build(root):
             "Script/任務/說明.txt".encode("big5"): pattern(700, 9)}
     release(root, "deep", "[1.1]\r\nScript\\sub\\deep.zub=\r\n地圖\\許功蓋.dat=地圖\r\n"
                           "Script\\任務\\說明.txt=\r\n", deep)
+    # A release that would replace the installed key through its short names,
+    # as Wine and NTFS make them for update-key.pem.
+    with open(os.path.join(os.environ["ZUB_PUBLISH_KEYS"], "other.pub.pem"), "rb") as f:
+        other_key = f.read()
+    release(root, "shortkey", "[2]\r\nUPDA~SWX.PEM=\r\nUPDATE~1.PEM=\r\n",
+            {b"UPDA~SWX.PEM": other_key, b"UPDATE~1.PEM": other_key})
 
 
 def is_list(path):
