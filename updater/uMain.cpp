@@ -169,11 +169,14 @@ void TFrmMain::FbtnUpdateClick() {
     ShowMessage(kServerGoneText);
     return;
   }
+  // Until a list has been read nothing is known about what is newer: after a
+  // manifest or a list that failed, the status line keeps saying why, and no
+  // box may claim that the product is up to date.
+  if (!ListReady || retrieving_ || connecting_ || closed_) return;
   if (UpdateFiles.empty()) {
     ShowMessage(kUpToDateText);
     return;
   }
-  if (!ListReady || retrieving_ || connecting_ || closed_) return;
   FbtnUpdate.SetEnabled(false);
   // Each file that arrives asks for the next; the next starts here, after
   // that notification has returned, so a long list does not nest deeper.

@@ -170,8 +170,9 @@ TEST_F(UpdateRunTest, UnresolvableNameKeepsTheWindowOpen) {
   EXPECT_EQ(started_, std::vector<std::string>{"main.dat"});
 }
 
-// The list is not ready when the manifest or the list fails: "更新" answers
-// that there is nothing to fetch, or starts nothing.
+// The list is not ready when the manifest or the list fails: "更新" starts
+// nothing and claims nothing, so the status line keeps telling why. Only a
+// list that was read can say that nothing is newer.
 TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
   struct Case {
     const char* category;
@@ -201,8 +202,8 @@ TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
     EXPECT_FALSE(fs::exists(dir_ / "update.ini")) << c.category;
     recorder_.boxes.clear();
     form.FbtnUpdate.Click();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(updater::kUpToDateText)})
-        << c.category;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << c.category;
+    EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.category;
     EXPECT_FALSE(form.Closed()) << c.category;
     ExpectNoReceivingFiles();
   }
