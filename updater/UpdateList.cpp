@@ -207,7 +207,8 @@ std::string RemoteFileName(std::string_view category, std::string_view key) {
   return remote;
 }
 
-void MakeDirPath(std::string_view path) {
+std::vector<std::filesystem::path> MakeDirPath(std::string_view path) {
+  std::vector<std::filesystem::path> made;
   // The folders are cut at backslashes that are characters of their own: a
   // Big5 character whose second byte is 0x5C (功, 許) ends no folder name,
   // else "功能\" would also leave a stray folder "功" behind.
@@ -218,11 +219,13 @@ void MakeDirPath(std::string_view path) {
     if (length == 1 && path[at - 1] == '\\') {
       std::filesystem::path folder = Big5Path(path.substr(0, at));
       std::error_code error;
-      if (!std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directory(folder, error);
+      if (!std::filesystem::is_directory(folder, error) &&
+          std::filesystem::create_directory(folder, error)) {
+        made.push_back(std::move(folder));
       }
     }
   }
+  return made;
 }
 
 #ifndef _WIN32

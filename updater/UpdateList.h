@@ -93,8 +93,9 @@ std::string RemoteFileName(std::string_view category, std::string_view key);
 // Creates, relative to the current folder, every missing folder level of
 // `path`, a folder path that ends with "\". A rest after the last "\" is
 // ignored. Failures are passed over: the download into the folder fails
-// instead.
-void MakeDirPath(std::string_view path);
+// instead. Returns the folders it created, outermost first, so that a file
+// that does not take its place can take them away again.
+std::vector<std::filesystem::path> MakeDirPath(std::string_view path);
 
 // The size of the file in bytes, opened the way the run-time library opens a
 // file by default (for reading and writing). Raises InOutError.

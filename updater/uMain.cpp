@@ -247,7 +247,10 @@ void TFrmMain::FetchUpdateList() {
 void TFrmMain::DownloadCurrentFile() {
   const std::string path = CurrentPath();
   const std::string folder = FolderOf(path);
-  if (!IsBlank(folder) && !ui::DirectoryExists(Big5Path(folder))) MakeDirPath(folder);
+  madeFolders_.clear();
+  if (!IsBlank(folder) && !ui::DirectoryExists(Big5Path(folder))) {
+    madeFolders_ = MakeDirPath(folder);
+  }
   DiscardDownload(Big5Path(path));
   Retrieve(RemoteFileName(Category, path), ReceivingPath(Big5Path(path)));
 }
@@ -384,6 +387,7 @@ void TFrmMain::FileArrived() {
   FlatGauge1.SetMaxValue(NMFTP1.ByteTotal() + 1);
   FlatGauge1.SetProgress(NMFTP1.ByteTotal());
   InstallDownload(RemoteFileName(Category, path), Big5Path(path));
+  madeFolders_.clear();
   if (FileIndex < FileTotal) {
     if (!closed_) {
       ++FileIndex;
@@ -404,6 +408,7 @@ void TFrmMain::NMFTP1Failure(bool&, ftp::TCmdType transType) {
     DiscardDownload(ListTarget());
   } else if (FileIndex >= 1 && FileIndex <= static_cast<int32_t>(UpdateFiles.size())) {
     DiscardDownload(Big5Path(CurrentPath()));
+    RemoveMadeFolders();
   }
   if (std::optional<std::string_view> text = FailureText(transType)) {
     FedtLoad.SetText(std::string(*text));
@@ -416,6 +421,16 @@ void TFrmMain::NMFTP1Failure(bool&, ftp::TCmdType transType) {
     }
   }
   FbtnUpdate.SetEnabled(true);
+}
+
+// The folders made for a file that did not take its place, innermost
+// first; RemoveDirectoryW leaves a folder that something else has filled
+// meanwhile.
+void TFrmMain::RemoveMadeFolders() {
+  for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
+    RemoveDirectoryW(folder->c_str());
+  }
+  madeFolders_.clear();
 }
 
 void TFrmMain::NMFTP1Error(uint16_t errNo, const std::string& errMsg) {

@@ -496,8 +496,11 @@ TEST(RemoteFileName, PutsTheCategoryBeforeTheKeyWithSlashesBetweenFolders) {
 
 TEST_F(UpdaterFilesTest, MakeDirPathCreatesEveryMissingLevel) {
   fs::create_directory("a");
-  updater::MakeDirPath("a\\b\\c\\");
+  // What it made, and nothing that was there before.
+  EXPECT_EQ(updater::MakeDirPath("a\\b\\c\\"),
+            (std::vector<fs::path>{Big5Path("a\\b\\"), Big5Path("a\\b\\c\\")}));
   EXPECT_TRUE(fs::is_directory("a/b/c"));
+  EXPECT_EQ(updater::MakeDirPath("a\\b\\c\\"), std::vector<fs::path>{});
 
   updater::MakeDirPath("x\\y");  // a rest after the last backslash is no folder
   EXPECT_TRUE(fs::is_directory("x"));

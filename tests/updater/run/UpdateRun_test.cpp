@@ -209,6 +209,38 @@ TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
   }
 }
 
+// A new file two folders down fails its check: the folders made for it go
+// with it, those that were there before stay.
+TEST_F(UpdateRunTest, AFailedFileLeavesNoFoldersItMade) {
+  struct Case {
+    std::vector<const char*> before;  // folders there before the run
+    bool scriptStays;
+    bool questStays;
+  } cases[] = {
+      {{}, false, false},
+      {{"Script"}, true, false},
+      {{"Script", "Script/Quest"}, true, true},
+  };
+  const std::string status =
+      "Download check failed for quest/Script/Quest/a.zub: SHA-256 digest differs from the "
+      "manifest";
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.before.size()) + " folders before";
+    fs::remove_all(dir_ / "Script");
+    for (const char* folder : c.before) fs::create_directory(dir_ / folder);
+    WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "quest/");
+    recorder_.boxes.clear();
+    TFrmMain& form = Start();
+    ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+    form.FbtnUpdate.Click();
+    EXPECT_EQ(form.FedtInfo.Text(), status) << what;
+    EXPECT_TRUE(FailureBoxAfter(status)) << what;
+    EXPECT_EQ(fs::exists(dir_ / "Script"), c.scriptStays) << what;
+    EXPECT_EQ(fs::exists(dir_ / "Script" / "Quest"), c.questStays) << what;
+    EXPECT_FALSE(fs::exists(dir_ / "Script" / "Quest" / "a.zub")) << what;
+  }
+}
+
 // A release that names the installed key by its short names, as Wine makes
 // it (taken from the system here) and as NTFS makes it, lists nothing: the
 // key stays, and so no later release signed with another key could pass.
