@@ -344,7 +344,7 @@ void TFrmMain::LoadManifest() {
   if (!loaded) {
     // The check of any file now fails with the reason; the manifest's own
     // name tells the user which fetch it was.
-    VerifyDownload(Category + std::string(kManifestName), receiving);
+    VerifyDownload(Category + std::string(kManifestName));
     throw DownloadCheckError(LastCheckError());
   }
   listManifest_ = text;
@@ -381,11 +381,13 @@ void TFrmMain::ShowList() {
 void TFrmMain::FileArrived() {
   const std::string path = CurrentPath();
   FedtLoad.SetText(FileText(FileTotal, FileIndex, Clblist.Item(FileIndex - 1)));
-  int32_t size = LocalFileSize(ReceivingPath(Big5Path(path)));
+  // Once the data has arrived the byte total is what was received, the
+  // bytes that the check measured: no need to open the file again.
+  const int64_t size = NMFTP1.ByteTotal();
   FedtInfo.SetText(BytesText(size, size));
   // The bar stands just short of full and never has an empty range.
-  FlatGauge1.SetMaxValue(NMFTP1.ByteTotal() + 1);
-  FlatGauge1.SetProgress(NMFTP1.ByteTotal());
+  FlatGauge1.SetMaxValue(size + 1);
+  FlatGauge1.SetProgress(size);
   InstallDownload(RemoteFileName(Category, path), Big5Path(path));
   madeFolders_.clear();
   if (FileIndex < FileTotal) {

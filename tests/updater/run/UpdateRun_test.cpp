@@ -260,6 +260,25 @@ TEST_F(UpdateRunTest, ShortNamesOfTheKeyReplaceNothing) {
   ExpectNoReceivingFiles();
 }
 
+// The bytes line after a file tells what arrived and was checked, measured
+// as it came in, not what a later look at the disk finds: here something
+// empties the receiving file once the client has closed it.
+TEST_F(UpdateRunTest, TheBytesLineTellsWhatArrived) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "two/");
+  TFrmMain& form = Start();
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  std::string afterFirst;
+  auto success = form.NMFTP1.OnSuccess;
+  form.NMFTP1.OnSuccess = [&](ftp::TCmdType type) {
+    const int32_t index = form.FileIndex;
+    if (index == 1) Write(dir_ / "a.dat.~zubdl", "");
+    success(type);
+    if (index == 1) afterFirst = form.FedtInfo.Text();
+  };
+  form.FbtnUpdate.Click();
+  EXPECT_EQ(afterFirst, "            已下載100字節,共計:0.09765625k");
+}
+
 TEST_F(UpdateRunTest, SectionNameThatIsNoNumber) {
   WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "badlist/");
   TFrmMain& form = Start();
