@@ -247,7 +247,9 @@ TEST_F(UpdateRunTest, AFailedFileLeavesNoFoldersItMade) {
 TEST_F(UpdateRunTest, ShortNamesOfTheKeyReplaceNothing) {
   wchar_t shortName[MAX_PATH] = {};
   ASSERT_NE(GetShortPathNameW(L"update-key.pem", shortName, MAX_PATH), 0u);
-  ASSERT_EQ(std::wstring(shortName), L"UPDA~SWX.PEM") << "the release is made for this name";
+  const std::wstring name = shortName;
+  ASSERT_TRUE(name == L"UPDA~SWX.PEM" || name == L"UPDATE~1.PEM")
+      << "the release names only these two";
   const std::string key = Read(dir_ / "update-key.pem");
   WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "shortkey/");
   TFrmMain& form = Start();
