@@ -207,29 +207,16 @@ const ManifestEntry* EntryFor(const std::string& remoteName) {
   return entry;
 }
 
-bool SizeMismatch(const std::string& remoteName, const ManifestEntry& entry, uint64_t size) {
-  return Fail(remoteName, "size " + std::to_string(size) + " bytes, the manifest says " +
-                              std::to_string(entry.size));
-}
-
 // What arrived against the manifest's entry.
 bool Matches(const std::string& remoteName, const ManifestEntry& entry, uint64_t size,
              const std::optional<Digest>& digest) {
-  if (size != entry.size) return SizeMismatch(remoteName, entry, size);
+  if (size != entry.size) {
+    return Fail(remoteName, "size " + std::to_string(size) + " bytes, the manifest says " +
+                                std::to_string(entry.size));
+  }
   if (!digest) return Fail(remoteName, "SHA-256 digest could not be computed");
   if (*digest != entry.digest) return Fail(remoteName, "SHA-256 digest differs from the manifest");
   return true;
-}
-
-// The retrieval of `remoteName` that just ended, as it was measured.
-bool ReceivedMatches(const std::string& remoteName) {
-  Reception& reception = Receiving();
-  const ManifestEntry* entry = EntryFor(remoteName);
-  const bool received = reception.remoteName == remoteName;
-  reception.remoteName.clear();
-  if (!entry) return false;
-  if (!received) return Fail(remoteName, "received file cannot be read");
-  return Matches(remoteName, *entry, reception.size, reception.sha.Finish());
 }
 
 void ForgetReception() {
@@ -329,35 +316,14 @@ void Receive(const char* data, size_t size) {
   reception.sha.Add(data, size);
 }
 
-bool VerifyDownload(const std::string& remoteName, const std::filesystem::path& receivedPath) {
+bool VerifyDownload(const std::string& remoteName) {
+  Reception& reception = Receiving();
   const ManifestEntry* entry = EntryFor(remoteName);
+  const bool received = reception.remoteName == remoteName;
+  reception.remoteName.clear();
   if (!entry) return false;
-
-  // Nobody may write into the file while it is checked.
-  Handle file(CreateFileW(receivedPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  LARGE_INTEGER size;
-  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) {
-    return Fail(remoteName, "received file cannot be read");
-  }
-  if (static_cast<uint64_t>(size.QuadPart) != entry->size) {
-    return SizeMismatch(remoteName, *entry, static_cast<uint64_t>(size.QuadPart));
-  }
-
-  Sha256 sha;
-  std::vector<char> buffer(64 * 1024);
-  uint64_t total = 0;
-  for (;;) {
-    DWORD read = 0;
-    if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
-      return Fail(remoteName, "received file cannot be read");
-    }
-    if (read == 0) break;
-    sha.Add(buffer.data(), read);
-    total += read;
-  }
-  // What was hashed is what counts, not what the size query said.
-  return Matches(remoteName, *entry, total, sha.Finish());
+  if (!received) return Fail(remoteName, "received file cannot be read");
+  return Matches(remoteName, *entry, reception.size, reception.sha.Finish());
 }
 
 const std::string& LastCheckError() {
@@ -366,7 +332,7 @@ const std::string& LastCheckError() {
 
 void InstallDownload(const std::string& remoteName, const std::filesystem::path& target) {
   const std::filesystem::path receiving = ReceivingPath(target);
-  if (!ReceivedMatches(remoteName)) {
+  if (!VerifyDownload(remoteName)) {
     DiscardDownload(target);
     throw DownloadCheckError(LastCheckError());
   }

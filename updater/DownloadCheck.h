@@ -73,22 +73,23 @@ uint64_t BeginReceiving(const std::string& remoteName,
 // cannot pass at all.
 void Receive(const char* data, size_t size);
 
-// True when the file at `receivedPath`, read whole, matches the manifest's
-// size and SHA-256 digest for `remoteName`. On false, LastCheckError() says
-// why.
-bool VerifyDownload(const std::string& remoteName, const std::filesystem::path& receivedPath);
+// True when what the retrieval of `remoteName` brought (BeginReceiving and
+// Receive) matches the manifest's size and SHA-256 digest for it; nothing
+// received, or a retrieval of another name, fails. What arrived is judged
+// once: the next call for it fails as nothing received. On false,
+// LastCheckError() says why.
+bool VerifyDownload(const std::string& remoteName);
 
 // The message of the last failed check.
 const std::string& LastCheckError();
 
 // Checks the receiving file of `target` by what was received for
-// `remoteName` (BeginReceiving and Receive; nothing received fails), without
-// reading it back, and moves it over the target in one step (an existing
-// target is replaced). On a failed check the receiving file
-// is deleted and DownloadCheckError is raised; when the target cannot be
-// replaced (in use, read-only) the receiving file is deleted and
-// TargetReplaceError "Cannot create file <target>" is raised. Either way the
-// target keeps what it held.
+// `remoteName` (VerifyDownload), without reading it back, and moves it over
+// the target in one step (an existing target is replaced). On a failed
+// check the receiving file is deleted and DownloadCheckError is raised;
+// when the target cannot be replaced (in use, read-only) the receiving file
+// is deleted and TargetReplaceError "Cannot create file <target>" is
+// raised. Either way the target keeps what it held.
 void InstallDownload(const std::string& remoteName, const std::filesystem::path& target);
 
 // Deletes the receiving file of `target` if there is one. Never fails.

@@ -167,6 +167,9 @@ Manifest Manifest::Parse(std::string_view signedText) {
     if (sizeEnd == std::string_view::npos) throw ManifestError(LineError(lineNo, "has no name"));
     std::optional<uint64_t> size = ParseSize(line.substr(sizeStart, sizeEnd - sizeStart));
     if (!size) throw ManifestError(LineError(lineNo, "has no size"));
+    if (*size > kMaxFileSize) {
+      throw ManifestError(LineError(lineNo, "has a size above " + std::to_string(kMaxFileSize)));
+    }
     std::string_view name = line.substr(sizeEnd + 1);
     if (name.empty()) throw ManifestError(LineError(lineNo, "has no name"));
 

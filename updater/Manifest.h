@@ -46,6 +46,12 @@ inline constexpr unsigned kMaxKeyBits = 8192;
 
 using Digest = std::array<uint8_t, 32>;
 
+// The largest size a manifest may give a file: the retrieval stops one byte
+// past it, and that limit must stay a positive signed 64-bit number (a size
+// of 2^63 or more would read as no limit at all). No file system holds a
+// file this large.
+inline constexpr uint64_t kMaxFileSize = uint64_t{1} << 62;
+
 // Raised for a manifest or key text that cannot be read; the message says
 // what is wrong (and for a manifest on which line).
 class ManifestError : public base::Error {
@@ -76,7 +82,8 @@ SignedManifest SplitSignedManifest(std::string_view fileText);
 class Manifest {
  public:
   // Parses the signed text (header and entry lines). Raises ManifestError
-  // naming the line for a bad header, a malformed entry or a name listed twice.
+  // naming the line for a bad header, a malformed entry, a size above
+  // kMaxFileSize or a name listed twice.
   static Manifest Parse(std::string_view signedText);
 
   const ManifestEntry* Find(std::string_view remoteName) const;

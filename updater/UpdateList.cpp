@@ -100,13 +100,70 @@ bool IsDeviceName(std::string_view part) {
       [&](std::string_view device) { return base::Big5EqualsIgnoreCase(name, device); });
 }
 
-// A part that names a device, or ends in a dot or a blank: that covers ".."
-// and its like, which leave the folder, and the aliases, since Windows drops
-// dots and blanks at the end of a name, so "x.dat." and "x.dat " are "x.dat"
-// and one file could take two rows.
+bool IsAsciiAlnum(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Where the first "~" that is a character of its own stands in `text`: a
+// Big5 second byte can be 0x7E.
+size_t FindTilde(std::string_view text) {
+  for (size_t at = 0; at < text.size(); at += base::Big5CharLength(text, at)) {
+    if (text[at] == '~') return at;
+  }
+  return std::string_view::npos;
+}
+
+// A part shaped like an 8.3 short name that the system made for a longer
+// one: at most eight bytes with a "~" followed only by "~", letters and
+// digits, and an extension of at most three. NTFS makes "UPDATE~1.PEM" of
+// update-key.pem, Wine "UPDA~SWX.PEM"; either opens the long file, whatever
+// the rule refuses by name. Which long name a short one stands for depends
+// on what the folder holds, so every name of that shape is refused.
+bool IsShortNameShape(std::string_view part) {
+  const size_t dot = part.find('.');
+  const std::string_view base = part.substr(0, dot);
+  if (dot != std::string_view::npos) {
+    const std::string_view extension = part.substr(dot + 1);
+    if (extension.size() > 3 || extension.find('.') != std::string_view::npos) return false;
+  }
+  const size_t tilde = FindTilde(base);
+  if (base.size() > 8 || tilde == std::string_view::npos) return false;
+  const std::string_view tail = base.substr(tilde + 1);
+  return std::any_of(tail.begin(), tail.end(), IsAsciiAlnum) &&
+         std::all_of(tail.begin(), tail.end(), [](char c) { return c == '~' || IsAsciiAlnum(c); });
+}
+
+// A part that names a device, is shaped like a short name, or ends in a dot
+// or a blank: that covers ".." and its like, which leave the folder, and
+// the aliases, since Windows drops dots and blanks at the end of a name, so
+// "x.dat." and "x.dat " are "x.dat" and one file could take two rows; a
+// short name is an alias of a long one.
 bool IsRefusedPart(std::string_view part) {
   if (!part.empty() && (part.back() == '.' || part.back() == ' ')) return true;
-  return IsDeviceName(part);
+  return IsDeviceName(part) || IsShortNameShape(part);
+}
+
+// Two separators in a row, or one at the end: Windows takes "a\\x.dat" as
+// "a\x.dat", another row for one file. Cut by Big5 characters, as a second
+// byte 0x5C (許) before a separator leaves no part empty.
+bool HasEmptyPart(std::string_view key) {
+  bool afterSeparator = true;
+  for (size_t at = 0; at < key.size();) {
+    const size_t length = base::Big5CharLength(key, at);
+    const bool separator = length == 1 && (key[at] == '\\' || key[at] == '/');
+    if (separator && afterSeparator) return true;
+    afterSeparator = separator;
+    at += length;
+  }
+  return afterSeparator;
+}
+
+// "a/b" and "a\b" name the same file. No Big5 second byte is a slash, so
+// the bytes can be swapped one by one.
+std::string WithBackslashes(std::string_view key) {
+  std::string path(key);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
 }
 
 }  // namespace
@@ -114,6 +171,7 @@ bool IsRefusedPart(std::string_view part) {
 bool IsSafeRelativePath(std::string_view key) {
   if (!key.empty() && (key.front() == '\\' || key.front() == '/')) return false;
   if (key.find(':') != std::string_view::npos) return false;
+  if (HasEmptyPart(key)) return false;
   // Another file's receiving file, which a later run deletes as a leftover.
   if (key.size() >= kReceivingSuffix.size() &&
       base::Big5EqualsIgnoreCase(key.substr(key.size() - kReceivingSuffix.size()),
@@ -149,7 +207,8 @@ std::string RemoteFileName(std::string_view category, std::string_view key) {
   return remote;
 }
 
-void MakeDirPath(std::string_view path) {
+std::vector<std::filesystem::path> MakeDirPath(std::string_view path) {
+  std::vector<std::filesystem::path> made;
   // The folders are cut at backslashes that are characters of their own: a
   // Big5 character whose second byte is 0x5C (功, 許) ends no folder name,
   // else "功能\" would also leave a stray folder "功" behind.
@@ -160,11 +219,13 @@ void MakeDirPath(std::string_view path) {
     if (length == 1 && path[at - 1] == '\\') {
       std::filesystem::path folder = Big5Path(path.substr(0, at));
       std::error_code error;
-      if (!std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directory(folder, error);
+      if (!std::filesystem::is_directory(folder, error) &&
+          std::filesystem::create_directory(folder, error)) {
+        made.push_back(std::move(folder));
       }
     }
   }
+  return made;
 }
 
 #ifndef _WIN32
@@ -337,8 +398,9 @@ bool BuildUpdateList(const std::filesystem::path& listFile, double localVersion,
     for (const std::string& key : list.ReadSection(section)) {
       std::string remark = list.ReadString(section, key, "");
       if (!IsSafeRelativePath(key)) continue;
+      const std::string path = WithBackslashes(key);
       bool listed = std::any_of(updateFiles.begin(), updateFiles.end(), [&](const std::string& f) {
-        return base::Big5EqualsIgnoreCase(f, key);
+        return base::Big5EqualsIgnoreCase(WithBackslashes(f), path);
       });
       if (listed) continue;
       updateFiles.push_back(key);

@@ -69,13 +69,18 @@ inline constexpr std::string_view kReceivingSuffix = ".~zubdl";
 // The path rule: true when `key` stays below the current folder and names an
 // ordinary product file. Refused are keys that start with "\" or "/", hold a
 // ":" anywhere, or have a part (cut at every "\" and "/" byte) made of dots
-// and blanks only with at least two dots; a part that ends in a dot or a
-// blank (Windows drops them, so the part is an alias of another name); a part
-// that names a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9,
-// CONIN$, CONOUT$, in any letter case, with any extension); a key that ends
-// in kReceivingSuffix; and the files that only the installation writes,
-// ftplogin.ini and update-key.pem, in any folder. The test runs on bytes: a
-// Big5 second byte 0x5C can only make it refuse more.
+// and blanks only with at least two dots; a part that is empty (two
+// separators in a row, or one at the end) or ends in a dot or a blank
+// (Windows drops them, so the part is an alias of another name); a part
+// shaped like an 8.3 short name (at most eight bytes with a "~" followed
+// only by "~", letters and digits, and at most three bytes after a dot), an
+// alias of a long name such as update-key.pem; a part that names a device
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$, in any
+// letter case, with any extension); a key that ends in kReceivingSuffix; and
+// the files that only the installation writes, ftplogin.ini and
+// update-key.pem, in any folder. The test runs on bytes, so a Big5 second
+// byte 0x5C can only make it refuse more; separators that leave a part empty
+// and the "~" of a short name are found by Big5 characters.
 bool IsSafeRelativePath(std::string_view key);
 
 // The name the server is asked for to fetch the listed file `key`: the
@@ -88,8 +93,9 @@ std::string RemoteFileName(std::string_view category, std::string_view key);
 // Creates, relative to the current folder, every missing folder level of
 // `path`, a folder path that ends with "\". A rest after the last "\" is
 // ignored. Failures are passed over: the download into the folder fails
-// instead.
-void MakeDirPath(std::string_view path);
+// instead. Returns the folders it created, outermost first, so that a file
+// that does not take its place can take them away again.
+std::vector<std::filesystem::path> MakeDirPath(std::string_view path);
 
 // The size of the file in bytes, opened the way the run-time library opens a
 // file by default (for reading and writing). Raises InOutError.
@@ -145,9 +151,9 @@ struct ListRow {
 // Reads the update list `listFile` and appends to `updateFiles` and `rows`
 // every key of each section whose version is above `localVersion`, in file
 // order, leaving out keys the path rule refuses and paths already listed
-// (without regard to letter case). Raises `newVersion` to the highest such
-// section. Then ticks every row. Returns false when `rows` is empty: the
-// window then shows kUpToDateText and closes.
+// (without regard to letter case, "/" read as "\"). Raises `newVersion` to
+// the highest such section. Then ticks every row. Returns false when `rows`
+// is empty: the window then shows kUpToDateText and closes.
 //
 // A section name that is no number raises ConvertError; what was added for
 // the sections before it stays (its rows unticked), and so does a raised

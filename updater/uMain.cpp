@@ -169,11 +169,14 @@ void TFrmMain::FbtnUpdateClick() {
     ShowMessage(kServerGoneText);
     return;
   }
+  // Until a list has been read nothing is known about what is newer: after a
+  // manifest or a list that failed, the status line keeps saying why, and no
+  // box may claim that the product is up to date.
+  if (!ListReady || retrieving_ || connecting_ || closed_) return;
   if (UpdateFiles.empty()) {
     ShowMessage(kUpToDateText);
     return;
   }
-  if (!ListReady || retrieving_ || connecting_ || closed_) return;
   FbtnUpdate.SetEnabled(false);
   // Each file that arrives asks for the next; the next starts here, after
   // that notification has returned, so a long list does not nest deeper.
@@ -244,7 +247,10 @@ void TFrmMain::FetchUpdateList() {
 void TFrmMain::DownloadCurrentFile() {
   const std::string path = CurrentPath();
   const std::string folder = FolderOf(path);
-  if (!IsBlank(folder) && !ui::DirectoryExists(Big5Path(folder))) MakeDirPath(folder);
+  madeFolders_.clear();
+  if (!IsBlank(folder) && !ui::DirectoryExists(Big5Path(folder))) {
+    madeFolders_ = MakeDirPath(folder);
+  }
   DiscardDownload(Big5Path(path));
   Retrieve(RemoteFileName(Category, path), ReceivingPath(Big5Path(path)));
 }
@@ -338,7 +344,7 @@ void TFrmMain::LoadManifest() {
   if (!loaded) {
     // The check of any file now fails with the reason; the manifest's own
     // name tells the user which fetch it was.
-    VerifyDownload(Category + std::string(kManifestName), receiving);
+    VerifyDownload(Category + std::string(kManifestName));
     throw DownloadCheckError(LastCheckError());
   }
   listManifest_ = text;
@@ -375,12 +381,15 @@ void TFrmMain::ShowList() {
 void TFrmMain::FileArrived() {
   const std::string path = CurrentPath();
   FedtLoad.SetText(FileText(FileTotal, FileIndex, Clblist.Item(FileIndex - 1)));
-  int32_t size = LocalFileSize(ReceivingPath(Big5Path(path)));
+  // Once the data has arrived the byte total is what was received, the
+  // bytes that the check measured: no need to open the file again.
+  const int64_t size = NMFTP1.ByteTotal();
   FedtInfo.SetText(BytesText(size, size));
   // The bar stands just short of full and never has an empty range.
-  FlatGauge1.SetMaxValue(NMFTP1.ByteTotal() + 1);
-  FlatGauge1.SetProgress(NMFTP1.ByteTotal());
+  FlatGauge1.SetMaxValue(size + 1);
+  FlatGauge1.SetProgress(size);
   InstallDownload(RemoteFileName(Category, path), Big5Path(path));
+  madeFolders_.clear();
   if (FileIndex < FileTotal) {
     if (!closed_) {
       ++FileIndex;
@@ -401,6 +410,7 @@ void TFrmMain::NMFTP1Failure(bool&, ftp::TCmdType transType) {
     DiscardDownload(ListTarget());
   } else if (FileIndex >= 1 && FileIndex <= static_cast<int32_t>(UpdateFiles.size())) {
     DiscardDownload(Big5Path(CurrentPath()));
+    RemoveMadeFolders();
   }
   if (std::optional<std::string_view> text = FailureText(transType)) {
     FedtLoad.SetText(std::string(*text));
@@ -413,6 +423,16 @@ void TFrmMain::NMFTP1Failure(bool&, ftp::TCmdType transType) {
     }
   }
   FbtnUpdate.SetEnabled(true);
+}
+
+// The folders made for a file that did not take its place, innermost
+// first; RemoveDirectoryW leaves a folder that something else has filled
+// meanwhile.
+void TFrmMain::RemoveMadeFolders() {
+  for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
+    RemoveDirectoryW(folder->c_str());
+  }
+  madeFolders_.clear();
 }
 
 void TFrmMain::NMFTP1Error(uint16_t errNo, const std::string& errMsg) {

@@ -107,6 +107,7 @@ class TFrmMain : public ui::Form {
   void ListArrived();
   void FileArrived();
   void ShowList();
+  void RemoveMadeFolders();
   void ShowMessage(std::string_view text);
   std::filesystem::path ManifestTarget() const;
   std::filesystem::path ListTarget() const;
@@ -114,6 +115,9 @@ class TFrmMain : public ui::Form {
 
   std::filesystem::path programFolder_;
   std::vector<ListRow> rows_;
+  // The folders that MakeDirPath created for the file in progress, until it
+  // has taken its place.
+  std::vector<std::filesystem::path> madeFolders_;
   // The manifest last loaded, and whether the update list has been read
   // under it: the list is never emptied, so every later manifest must be
   // this one.

@@ -143,8 +143,6 @@ TEST_F(DownloadCheck, AGoodFileReplacesTheOldOneOrTakesAnEmptyPlace) {
     const std::string content = Served(c.served);
     Arrive(c.remote, c.target, content);
 
-    ASSERT_TRUE(updater::VerifyDownload(c.remote, ReceivingPath(c.target)))
-        << updater::LastCheckError();
     EXPECT_EQ(RaisedBy<base::Error>(c.remote, c.target), "(installed)") << c.remote;
     EXPECT_EQ(ReadAll(c.target), content) << c.remote;
     EXPECT_FALSE(Exists(ReceivingPath(c.target))) << c.remote;
@@ -179,9 +177,8 @@ TEST_F(DownloadCheck, AnAlteredFileFailsAndTheTargetStaysAsItWas) {
       if (old) WriteAll(target, *old);
       Arrive("files/main.dat", target, c.received);
 
-      EXPECT_FALSE(updater::VerifyDownload("files/main.dat", ReceivingPath(target))) << c.what;
-      EXPECT_EQ(updater::LastCheckError(), c.message) << c.what;
       EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target), c.message) << c.what;
+      EXPECT_EQ(updater::LastCheckError(), c.message) << c.what;
       EXPECT_EQ(ReadAll(target), old) << c.what;
       EXPECT_FALSE(Exists(ReceivingPath(target))) << c.what;
     }
@@ -306,8 +303,9 @@ TEST_F(DownloadCheck, EveryFileFailsWithoutAVerifiedManifest) {
   // A failed load also throws away a manifest that was good before.
   ASSERT_TRUE(LoadVerificationData(manifest, kGoodKey));
   EXPECT_FALSE(LoadVerificationData(tamperedDigest, kGoodKey));
-  WriteAll(ReceivingPath(target), Served("main.dat"));
-  EXPECT_FALSE(updater::VerifyDownload("files/main.dat", ReceivingPath(target)));
+  Arrive("files/main.dat", target, Served("main.dat"));
+  EXPECT_EQ(RaisedBy<DownloadCheckError>("files/main.dat", target),
+            "Download check failed for files/main.dat: manifest signature not valid");
 }
 
 // A server that sends the manifest as text turns its LFs into CRLFs; the
@@ -485,9 +483,8 @@ TEST_F(DownloadCheck, TheGuideListsTheReasonsTheCheckGives) {
       const std::string bytes(updater::BeginReceiving(c.remote, *c.retrievalCap) + 1, 'x');
       EXPECT_THROW(updater::Receive(bytes.data(), bytes.size()), DownloadCheckError) << c.what;
     } else {
-      DeleteFileW(ReceivingPath(target).c_str());
-      if (c.received) WriteAll(ReceivingPath(target), *c.received);
-      EXPECT_FALSE(updater::VerifyDownload(c.remote, ReceivingPath(target))) << c.what;
+      if (c.received) Arrive(c.remote, target, *c.received);
+      EXPECT_NE(RaisedBy<base::Error>(c.remote, target), "(installed)") << c.what;
     }
     const std::string prefix = std::string("Download check failed for ") + c.remote + ": ";
     const std::string& message = updater::LastCheckError();

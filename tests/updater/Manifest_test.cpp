@@ -76,15 +76,16 @@ TEST(SplitSignedManifest, RefusesAFileWithoutAFinalHexSignature) {
 TEST(ManifestParse, ListsEveryNameWithItsSizeAndDigest) {
   // Names run to the line end: blanks and Big5 bytes (許 ends in the byte
   // 0x5C) belong to them.
+  // 2^62, the largest size a file may have.
   const std::string text = "zub-manifest 1\n" + kDigestA + " 0 files/update.ini\n" + kDigestB +
-                           " 18446744073709551615 files/Script\\my file.zub\n" + kDigestA +
+                           " 4611686018427387904 files/Script\\my file.zub\n" + kDigestA +
                            " 9 files/地圖\\許功蓋.dat\n";
   Manifest manifest = Manifest::Parse(text);
   EXPECT_EQ(manifest.Size(), 3u);
 
   const updater::ManifestEntry* entry = manifest.Find("files/Script\\my file.zub");
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->size, UINT64_MAX);
+  EXPECT_EQ(entry->size, uint64_t{1} << 62);
   EXPECT_EQ(updater::ToHex(entry->digest),
             "0123456789abcdef0123456789abcdef"
             "0123456789abcdef0123456789abcdef");
@@ -123,6 +124,16 @@ TEST(ManifestParse, NamesTheLineThatIsWrong) {
       {head + kDigestA + " +1 a\n", "manifest line 3 has no size"},
       {head + kDigestA + " 1x a\n", "manifest line 3 has no size"},
       {head + kDigestA + " 18446744073709551616 a\n", "manifest line 3 has no size"},
+      // Sizes the retrieval's limit cannot hold: it stops one byte past the
+      // size, and a limit of 2^63 or more would read as none.
+      {head + kDigestA + " 4611686018427387905 a\n",
+       "manifest line 3 has a size above 4611686018427387904"},
+      {head + kDigestA + " 9223372036854775807 a\n",
+       "manifest line 3 has a size above 4611686018427387904"},
+      {head + kDigestA + " 9223372036854775808 a\n",
+       "manifest line 3 has a size above 4611686018427387904"},
+      {head + kDigestA + " 18446744073709551615 a\n",
+       "manifest line 3 has a size above 4611686018427387904"},
       {head + kDigestA + " 1\n", "manifest line 3 has no name"},
       {head + kDigestA + " 1 \n", "manifest line 3 has no name"},
       {head + kDigestA + " 2 good\n", "manifest line 3 lists a name twice"},

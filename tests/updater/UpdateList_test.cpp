@@ -12,6 +12,12 @@
 #include "base/IniFile.h"
 #include "tests/common/ScratchFolder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "base/Big5Wide.h"
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,6 +184,58 @@ TEST(PathRule, RefusesNamesWindowsTreatsSpecially) {
   }
 }
 
+// Further names of one file: a part left empty (two separators in a row, or
+// one at the end) names the same file as the key without it, and 8.3 short
+// names are aliases of long ones. A short name is refused in whichever form
+// the system makes it (Wine: up to four characters, "~" and three of its
+// hash; NTFS: six characters, "~" and a number), so that no alias reaches
+// the key, the log-in or a receiving file.
+TEST(PathRule, RefusesEmptyPartsAndShortNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Data\\\\a.dat", false},
+      {"Data//a.dat", false},
+      {"Data\\/a.dat", false},
+      {"Data\\", false},
+      {"", false},
+      {"UPDA~SWX.PEM", false},  // Wine's short name of update-key.pem
+      {"UPDATE~1.PEM", false},  // NTFS's
+      {"upda~swx.pem", false},
+      {"bin\\UPDATE~1.PEM", false},
+      {"FTPLOG~1.INI", false},
+      {"ADAT~1.~ZU", false},  // a.dat.~zubdl
+      {"A~~~B3Q.~ZU", false},
+      {"README~1", false},
+      {"SCRIPT~1\\a.zub", false},
+      {"UP1A2B~1.PEM", false},
+      {"Data/a.dat", true},
+      {"a~b.json", true},         // an extension of four: no short name
+      {"notes~draft.txt", true},  // a base of nine
+      {"x~.dat", true},
+      {"a~b~c.d.txt", true},  // two dots
+      {"~$doc.txt", true},
+      {"a~b-c.txt", true},
+      {"許\\\\可.dat", false},  // 許 ends in 0x5C, then two separators
+      {"才1.dat", true},        // 才 ends in 0x7E, the byte of "~"
+  };
+  for (const auto& [key, safe] : cases) {
+    EXPECT_EQ(updater::IsSafeRelativePath(key), safe) << key;
+  }
+}
+
+#ifdef _WIN32
+// The short name as this system makes it for the key installed beside the
+// updater.
+TEST_F(UpdaterFilesTest, TheSystemsShortNameOfTheKeyIsRefused) {
+  for (const wchar_t* name : {L"update-key.pem", L"ftplogin.ini", L"a.dat.~zubdl"}) {
+    Write(name, "x");
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_NE(GetShortPathNameW(name, shortName, MAX_PATH), 0u);
+    const std::string key = base::PathText(fs::path(shortName));
+    EXPECT_FALSE(updater::IsSafeRelativePath(key)) << key;
+  }
+}
+#endif
+
 // ---- The update list ----
 
 struct ListCase {
@@ -216,6 +274,14 @@ TEST_F(UpdaterFilesTest, BuildUpdateListListsTheNewerFilesOnce) {
        {"Data\\A.txtfirst", "B.txtb"},
        1.4,
        ""},
+      {"further names of one path: separators and empty parts",
+       "[1.2]\nData\\a.dat=first\nData/a.dat=second\n[1.3]\nDATA/A.DAT=third\n"
+       "Data\\\\a.dat=fourth\nb/c.dat=slash\nB\\C.DAT=back\n",
+       1.0,
+       {"Data\\a.datfirst", "b/c.datslash"},
+       1.3,
+       ""},
+      {"short names", "[2]\nUPDA~SWX.PEM=\nUPDATE~1.PEM=\nkeep.dat=\n", 1.0, {"keep.dat"}, 2.0, ""},
       {"Big5 second bytes are not letters",
        "[2]\n乙.dat=1\n兀.dat=2\n",
        1.0,
@@ -430,8 +496,11 @@ TEST(RemoteFileName, PutsTheCategoryBeforeTheKeyWithSlashesBetweenFolders) {
 
 TEST_F(UpdaterFilesTest, MakeDirPathCreatesEveryMissingLevel) {
   fs::create_directory("a");
-  updater::MakeDirPath("a\\b\\c\\");
+  // What it made, and nothing that was there before.
+  EXPECT_EQ(updater::MakeDirPath("a\\b\\c\\"),
+            (std::vector<fs::path>{Big5Path("a\\b\\"), Big5Path("a\\b\\c\\")}));
   EXPECT_TRUE(fs::is_directory("a/b/c"));
+  EXPECT_EQ(updater::MakeDirPath("a\\b\\c\\"), std::vector<fs::path>{});
 
   updater::MakeDirPath("x\\y");  // a rest after the last backslash is no folder
   EXPECT_TRUE(fs::is_directory("x"));

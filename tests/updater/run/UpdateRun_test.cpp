@@ -170,8 +170,9 @@ TEST_F(UpdateRunTest, UnresolvableNameKeepsTheWindowOpen) {
   EXPECT_EQ(started_, std::vector<std::string>{"main.dat"});
 }
 
-// The list is not ready when the manifest or the list fails: "更新" answers
-// that there is nothing to fetch, or starts nothing.
+// The list is not ready when the manifest or the list fails: "更新" starts
+// nothing and claims nothing, so the status line keeps telling why. Only a
+// list that was read can say that nothing is newer.
 TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
   struct Case {
     const char* category;
@@ -201,11 +202,83 @@ TEST_F(UpdateRunTest, UpdateListNotFetchedOrFailingItsCheck) {
     EXPECT_FALSE(fs::exists(dir_ / "update.ini")) << c.category;
     recorder_.boxes.clear();
     form.FbtnUpdate.Click();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(updater::kUpToDateText)})
-        << c.category;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << c.category;
+    EXPECT_EQ(form.FedtInfo.Text(), c.status) << c.category;
     EXPECT_FALSE(form.Closed()) << c.category;
     ExpectNoReceivingFiles();
   }
+}
+
+// A new file two folders down fails its check: the folders made for it go
+// with it, those that were there before stay.
+TEST_F(UpdateRunTest, AFailedFileLeavesNoFoldersItMade) {
+  struct Case {
+    std::vector<const char*> before;  // folders there before the run
+    bool scriptStays;
+    bool questStays;
+  } cases[] = {
+      {{}, false, false},
+      {{"Script"}, true, false},
+      {{"Script", "Script/Quest"}, true, true},
+  };
+  const std::string status =
+      "Download check failed for quest/Script/Quest/a.zub: SHA-256 digest differs from the "
+      "manifest";
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.before.size()) + " folders before";
+    fs::remove_all(dir_ / "Script");
+    for (const char* folder : c.before) fs::create_directory(dir_ / folder);
+    WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "quest/");
+    recorder_.boxes.clear();
+    TFrmMain& form = Start();
+    ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+    form.FbtnUpdate.Click();
+    EXPECT_EQ(form.FedtInfo.Text(), status) << what;
+    EXPECT_TRUE(FailureBoxAfter(status)) << what;
+    EXPECT_EQ(fs::exists(dir_ / "Script"), c.scriptStays) << what;
+    EXPECT_EQ(fs::exists(dir_ / "Script" / "Quest"), c.questStays) << what;
+    EXPECT_FALSE(fs::exists(dir_ / "Script" / "Quest" / "a.zub")) << what;
+  }
+}
+
+// A release that names the installed key by its short names, as Wine makes
+// it (taken from the system here) and as NTFS makes it, lists nothing: the
+// key stays, and so no later release signed with another key could pass.
+TEST_F(UpdateRunTest, ShortNamesOfTheKeyReplaceNothing) {
+  wchar_t shortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameW(L"update-key.pem", shortName, MAX_PATH), 0u);
+  const std::wstring name = shortName;
+  ASSERT_TRUE(name == L"UPDA~SWX.PEM" || name == L"UPDATE~1.PEM")
+      << "the release names only these two";
+  const std::string key = Read(dir_ / "update-key.pem");
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "shortkey/");
+  TFrmMain& form = Start();
+  if (form.ListReady && !form.Closed()) form.FbtnUpdate.Click();
+  EXPECT_EQ(Rows(), std::vector<std::string>{});
+  EXPECT_EQ(form.FedtInfo.Text(), updater::kUpToDateText);
+  EXPECT_TRUE(SameBytes(Read(dir_ / "update-key.pem"), key));
+  EXPECT_FALSE(fs::exists(dir_ / "UPDATE~1.PEM"));
+  EXPECT_FALSE(VersionRecorded());
+  ExpectNoReceivingFiles();
+}
+
+// The bytes line after a file tells what arrived and was checked, measured
+// as it came in, not what a later look at the disk finds: here something
+// empties the receiving file once the client has closed it.
+TEST_F(UpdateRunTest, TheBytesLineTellsWhatArrived) {
+  WriteSetup(EnvInt("ZUB_FTP_PORT_NORMAL"), "two/");
+  TFrmMain& form = Start();
+  ASSERT_TRUE(form.ListReady) << form.FedtInfo.Text();
+  std::string afterFirst;
+  auto success = form.NMFTP1.OnSuccess;
+  form.NMFTP1.OnSuccess = [&](ftp::TCmdType type) {
+    const int32_t index = form.FileIndex;
+    if (index == 1) Write(dir_ / "a.dat.~zubdl", "");
+    success(type);
+    if (index == 1) afterFirst = form.FedtInfo.Text();
+  };
+  form.FbtnUpdate.Click();
+  EXPECT_EQ(afterFirst, "            已下載100字節,共計:0.09765625k");
 }
 
 TEST_F(UpdateRunTest, SectionNameThatIsNoNumber) {

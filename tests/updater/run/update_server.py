@@ -80,6 +80,16 @@ def build(root):
             "Script/任務/說明.txt".encode("big5"): pattern(700, 9)}
     release(root, "deep", "[1.1]\r\nScript\\sub\\deep.zub=\r\n地圖\\許功蓋.dat=地圖\r\n"
                           "Script\\任務\\說明.txt=\r\n", deep)
+    # A new file two folders down whose content changed after signing.
+    release(root, "quest", "[1.1]\r\nScript\\Quest\\a.zub=\r\n",
+            {b"Script/Quest/a.zub": pattern(400, 14)})
+    write(os.path.join(root, "quest"), b"Script/Quest/a.zub", pattern(399, 14) + b"X")
+    # A release that would replace the installed key through its short names,
+    # as Wine and NTFS make them for update-key.pem.
+    with open(os.path.join(os.environ["ZUB_PUBLISH_KEYS"], "other.pub.pem"), "rb") as f:
+        other_key = f.read()
+    release(root, "shortkey", "[2]\r\nUPDA~SWX.PEM=\r\nUPDATE~1.PEM=\r\n",
+            {b"UPDA~SWX.PEM": other_key, b"UPDATE~1.PEM": other_key})
 
 
 def is_list(path):
