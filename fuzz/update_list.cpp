@@ -3,6 +3,7 @@
 // and the list built from any file holds only such files, each once.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,12 @@ void CheckPath(const std::string& key) {
   }
 }
 
+// "a/b" and "a\b" are one file: the list must not hold both.
+std::string Backslashed(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(updater::IsSafeRelativePath(files[i]), "an unsafe file listed");
     CheckPath(files[i]);
     for (size_t j = 0; j < i; ++j) {
-      fuzz::Check(!base::Big5EqualsIgnoreCase(files[i], files[j]), "a file listed twice");
+      fuzz::Check(!base::Big5EqualsIgnoreCase(Backslashed(files[i]), Backslashed(files[j])),
+                  "a file listed twice");
     }
   }
   updater::OverrideLocaleDecimalSeparator('\0');
