@@ -150,8 +150,9 @@ TEST(CutMapName, EveryMapOfTheTableIsCutBetweenCharacters) {
   for (int32_t j = 0; j < MapCount; ++j) {
     const std::string row = std::string(MapIds[j]) + " (" + std::string(MapNames[j]) + ")";
     const std::string full = row.substr(row.find(" (") + 1);
-    for (std::string_view text : {full, std::string(MapNames[j])}) {
-      std::string_view cut = CutMapName(text).View();
+    for (std::string_view text : {std::string_view(full), std::string_view(MapNames[j])}) {
+      const MapNameText kept = CutMapName(text);
+      std::string_view cut = kept.View();
       EXPECT_TRUE(WholeBig5(cut)) << row;
       EXPECT_TRUE(text.starts_with(cut)) << row;
       // Only a character that would not fit whole is left out.
