@@ -27,6 +27,8 @@ constexpr ui::Color kBlueBack = ui::Rgb(0, 128, 192);
 constexpr ui::Color kWizardBack = ui::Rgb(234, 241, 242);
 constexpr ui::Color kBarBack = ui::Rgb(231, 228, 226);
 constexpr char kScriptFilter[] = "Velmora腳本(*.zub)|*.zub";
+constexpr char kDiscardChanges[] = "腳本已修改但尚未保存，是否放棄修改？";
+constexpr char kCaution[] = "注意";
 
 // The banner: a light sky fading to white, with a thin rule at its foot.
 ui::Picture BannerPicture() {
@@ -137,6 +139,7 @@ TFrmMain::TFrmMain()
 
   CreateWizardPage();
   PageControl1.SetActivePage(&TabSheet1);
+  OnClose = [this](ui::CloseAction& action) { FormClose(action); };
   OnCreate = [this] { FormCreate(); };
   FireCreate();
 }
@@ -168,6 +171,23 @@ bool TFrmMain::ValidateScript() {
   return true;
 }
 
+bool TFrmMain::ScriptModified() const {
+  if (edtPrg.Lines() != cleanLines_) return true;
+  // Edits on the browse page reach the script memo only when it loses the
+  // focus, which a close by the keyboard need not make it do.
+  return PageControl1.ActivePage() == &page2 && Memo1.Lines() != cleanLines_;
+}
+
+bool TFrmMain::MayDiscardChanges() {
+  if (!ScriptModified()) return true;
+  return ui::MsgBox(kDiscardChanges, kCaution, ui::MsgIcon::Warning, ui::MsgButtons::YesNo) ==
+         ui::mrYes;
+}
+
+void TFrmMain::FormClose(ui::CloseAction& action) {
+  if (!MayDiscardChanges()) action = ui::CloseAction::None;
+}
+
 void TFrmMain::btnsaveClick() {
   if (edtPrg.LineCount() == 0) return;
   if (!ValidateScript()) return;
@@ -177,15 +197,19 @@ void TFrmMain::btnsaveClick() {
   btnsave.Show();
   SaveName = ProposedSaveName(lblmaprem.Caption());
   SaveDialog1.SetFileName(base::Big5Path(SaveName));
-  if (SaveDialog1.Execute()) ui::WriteFileBytes(SaveDialog1.FileName(), edtPrg.Text());
+  if (!SaveDialog1.Execute()) return;
+  ui::WriteFileBytes(SaveDialog1.FileName(), edtPrg.Text());
+  cleanLines_ = edtPrg.Lines();
 }
 
 void TFrmMain::btnopenClick() {
+  if (!MayDiscardChanges()) return;
   if (!OpenDialog1.Execute()) return;
   // Read whole before the memo is touched: a file that cannot be read
   // leaves the script as it was.
   std::string content = ui::ReadFileBytes(OpenDialog1.FileName());
   edtPrg.SetText(ui::AdjustLineBreaks(content));
+  cleanLines_ = edtPrg.Lines();
 }
 
 void TFrmMain::SpeedButton1Click() {

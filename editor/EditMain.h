@@ -116,6 +116,13 @@ class TFrmMain : public ui::Form {
   // True when every line of the script passes the checker; otherwise shows
   // the first failing line with the checker's message.
   bool ValidateScript();
+  // Closing the window (close box, Alt+F4) with unsaved changes asks first.
+  void FormClose(ui::CloseAction& action);
+  // True when the script's lines differ from those of the last open or save
+  // (none at start), on the browse page included. Whatever brought them there
+  // (typing, the wizard, "清空", the advanced editor's hand-back) counts; lines
+  // that came back to what was saved count as none.
+  bool ScriptModified() const;
 
   // The wizard (EditMainWizard.cpp).
   void cbCityChange();
@@ -148,8 +155,15 @@ class TFrmMain : public ui::Form {
 
  private:
   void CreateWizardPage();
+  // Asks whether unsaved changes may go; true when there are none.
+  bool MayDiscardChanges();
   // The text FillNpcList matches the NPC table's map ids with.
   std::string npcMatchText_;
+  // The script's lines as last opened or saved.
+  std::vector<std::string> cleanLines_;
+  // Whether the count field last stood for an option number rather than a
+  // number of items.
+  bool countIsOption_ = false;
 };
 
 // The main window, from its creation to the end of the program.

@@ -31,6 +31,15 @@ constexpr char kHeadingNext[] = " 第二步: 然后，做哪些事?";
 constexpr char kNoCity[] = "必須指定回城的城市名稱";
 constexpr char kBadMap[] = "非法地圖名";
 constexpr char kCaution[] = "注意";
+constexpr char kClearScript[] = "這會清空目前的腳本，是否繼續？";
+
+// Lines of blanks only are nothing to lose.
+bool HoldsScript(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (!base::TrimView(line).empty()) return true;
+  }
+  return false;
+}
 
 struct PickedMap {
   std::string id;
@@ -152,8 +161,6 @@ void TFrmMain::cbCityChange() {
 }
 
 void TFrmMain::btnCityOkClick() {
-  // The script starts again here, even when the click is refused below.
-  edtPrg.Clear();
   int row = cbCity.ItemIndex();
   if (row < 0) {
     ui::MsgBox(kNoCity, kCaution, ui::MsgIcon::Warning);
@@ -164,6 +171,13 @@ void TFrmMain::btnCityOkClick() {
     ui::MsgBox(kBadMap, kCaution, ui::MsgIcon::Warning);
     return;
   }
+  // The script starts again with the return line; a script the user has
+  // written goes only when the user says so, as there is no undo.
+  if (HoldsScript(edtPrg.Lines()) && ui::MsgBox(kClearScript, kCaution, ui::MsgIcon::Warning,
+                                                ui::MsgButtons::YesNo) != ui::mrYes) {
+    return;
+  }
+  edtPrg.Clear();
   edtPrg.AddLine(ReturnLine(map));
   SetCityStepEnabled(false);
   LastNpc.clear();
@@ -189,6 +203,9 @@ void TFrmMain::btnmapok2Click() {
 
 void TFrmMain::cbsNpcChange() {
   ShowItemControls(false);
+  // Another NPC: a count of items or an option number of the last one means
+  // nothing for this one.
+  txtitemNum.SetValue(1);
   NpcKind = NpcKindOther;
   cbdlgtype.Clear();
   std::string npc = cbsNpc.Text();
@@ -201,16 +218,25 @@ void TFrmMain::cbsNpcChange() {
     lblitemrem.Show();
     lblitemrem.SetCaption("項");
   }
+  countIsOption_ = NpcKind == NpcKindOther;
   // Chosen by the program: cbdlgtypeChange does not run.
   cbdlgtype.SetItemIndex(0);
 }
 
 void TFrmMain::cbdlgtypeChange() {
+  // The count field is a number of items for some services and an option
+  // number for others: a value of one kind is no value of the other.
+  auto countFor = [this](bool option) {
+    if (countIsOption_ != option) txtitemNum.SetValue(1);
+    countIsOption_ = option;
+  };
   switch (FieldsForService(cbdlgtype.Text())) {
     case ServiceFields::CountAndItem:
+      countFor(false);
       ShowItemControls(true);
       break;
     case ServiceFields::CountKeepItem:
+      countFor(true);
       txtitemNum.Show();
       lblitemrem.Show();
       break;

@@ -64,6 +64,10 @@ TFrmLookMap::TFrmLookMap()
   KeepSize(lblshape, {32, 51, 35, 40});
   lblshape.SetTransparent(true);
   lblshape.OnDblClick = [this] { lblshapeDblClick(); };
+  // Nothing is marked before the first hover: a frame there would point at
+  // no map, and its label would keep the pointer from the picture below.
+  Shape1.Hide();
+  lblshape.Hide();
 
   KeepSize(lblcityno, {22, 6, 41, 21});
   KeepSize(lblcityrem, {72, 8, 145, 13});
@@ -131,11 +135,13 @@ void TFrmLookMap::Image1MouseMove(int x, int y) {
   int32_t j = FindMapIndex(PickedMapId.View());
   if (j >= 0) {
     lblcityrem.SetCaption(std::string(MapNames[j]));
-    PickedMapName = MapNameText(MapNames[j]);
+    PickedMapName = CutMapName(MapNames[j]);
   }
   const WorldMapRect& r = WorldMapRects[k];
   Shape1.SetBounds({r.Left, r.Top, r.Width, r.Height});
   lblshape.SetBounds({r.Left + 1, r.Top + 1, r.Width - 2, r.Height - 2});
+  Shape1.Show();
+  lblshape.Show();
 }
 
 void TFrmLookMap::lblshapeDblClick() {

@@ -31,6 +31,17 @@ std::vector<std::string> OtherMapsRows() {
   return rows;
 }
 
+MapNameText CutMapName(std::string_view name) {
+  constexpr size_t kCapacity = sizeof(MapNameText::bytes);
+  size_t whole = 0;
+  while (whole < name.size()) {
+    size_t next = whole + (base::IsBig5LeadByte(static_cast<unsigned char>(name[whole])) ? 2 : 1);
+    if (next > kCapacity) break;
+    whole = next;
+  }
+  return MapNameText(name.substr(0, std::min(whole, name.size())));
+}
+
 OtherMapPick SplitOtherMapsRow(std::string_view row) {
   OtherMapPick pick;
   // Map ids hold no blank, so the first " (" is the one behind the id.
@@ -40,7 +51,7 @@ OtherMapPick SplitOtherMapsRow(std::string_view row) {
     return pick;
   }
   pick.MapId.Assign(row.substr(0, p));
-  pick.MapName.Assign(row.substr(p + 1));
+  pick.MapName = CutMapName(row.substr(p + 1));
   return pick;
 }
 

@@ -48,9 +48,15 @@ int32_t HitTestWorldMap(int32_t x, int32_t y);
 // neither on the picture nor hidden, as its id, " (", its display name, ")".
 std::vector<std::string> OtherMapsRows();
 
+// A display name as the picker hands it over: cut to the capacity at a
+// character boundary, so a double-byte character that does not fit goes
+// whole instead of leaving its lead byte behind.
+MapNameText CutMapName(std::string_view name);
+
 // What a row of that list stands for: the id before the first " (", and the
 // rest of the row from its opening parenthesis on, each cut to its capacity
-// (the name's cut may drop the closing parenthesis, or split a character).
+// (the name's cut may drop the closing parenthesis, and the character that
+// would not fit whole).
 struct OtherMapPick {
   MapIdText MapId;
   MapNameText MapName;

@@ -110,6 +110,9 @@ std::string ProposedSaveName(std::string_view mapCaption) {
     if (c < 0x20 || kNotInFileNames.find(c) != std::u16string_view::npos) continue;
     kept.push_back(c);
   }
+  // Without a map there is no name to propose: ".zub" alone would be taken
+  // as a file of that name.
+  if (kept.empty()) return {};
   return base::Utf16ToBig5(kept) + ".zub";
 }
 

@@ -79,8 +79,8 @@ std::string MapCaption(std::string_view pickedMapName, int32_t pickedNo);
 
 // The file name a save proposes for a map caption: the caption followed by
 // ".zub", without the bytes no file name can carry: a byte that is no
-// character (the picker's cut of a long map name can leave half of one), a
-// control byte, or one of \ / : * ? " < > |.
+// character, a control byte, or one of \ / : * ? " < > |. Empty when nothing
+// of the caption is left (no map picked yet).
 std::string ProposedSaveName(std::string_view mapCaption);
 
 // "回到[<id>] <display name>" for entry `mapIndex` of the map table.

@@ -11,9 +11,11 @@
 #include <commctrl.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "editor/EditZub.h"
 #include "editor/LookMap.h"
 #include "editor/NpcList.h"
 #include "editor/TurnZub.h"
@@ -119,6 +121,7 @@ TEST_F(MainWindow, StartsWithTheNpcListAndMakesTheScriptFolder) {
   // Both dialogs open in the script folder.
   form_->edtPrg.SetText("自動戰斗");
   form_->btnsaveClick();
+  person_.messageBoxAnswers = {ui::mrYes};  // the unsaved line may go
   form_->btnopenClick();
   ASSERT_EQ(person_.fileDialogs.size(), 2u);
   for (const ui::FileDialogCall& call : person_.fileDialogs) {
@@ -176,8 +179,10 @@ TEST_F(MainWindow, SavesTheMemoTextByteForByteUnderTheProposedName) {
   f.btnsave.Click();
   EXPECT_TRUE(person_.messageBoxes.empty());
   ASSERT_EQ(person_.fileDialogs.size(), 1u);
-  EXPECT_EQ(person_.fileDialogs[0].fileName, ".zub");  // no target map picked yet
-  EXPECT_EQ(f.SaveName, ".zub");
+  // No target map picked yet: no name proposed, rather than one that
+  // Enter would take as a file named ".zub".
+  EXPECT_EQ(person_.fileDialogs[0].fileName, "");
+  EXPECT_EQ(f.SaveName, "");
   std::filesystem::path saved = Script("第一個.zub");
   EXPECT_EQ(f.SaveDialog1.FileName(), saved);
   EXPECT_EQ(ui::ReadFileBytes(saved), script);
@@ -260,11 +265,13 @@ TEST_F(MainWindow, AFileThatCannotBeCreatedOrOpenedShowsThePlatformText) {
   std::filesystem::path nowhere = Script("沒有\\a.zub");
   person_.fileDialogAnswers = {nowhere, nowhere};
   f.btnsave.Click();
+  // The script was not saved: the open asks first, and may go on.
+  person_.messageBoxAnswers = {ui::mrYes};
   f.btnopen.Click();
-  ASSERT_EQ(person_.messageBoxes.size(), 2u);
+  ASSERT_EQ(person_.messageBoxes.size(), 3u);
   EXPECT_EQ(person_.messageBoxes[0].text, "Cannot create file " + base::PathText(nowhere));
-  EXPECT_EQ(person_.messageBoxes[1].text, "Cannot open file " + base::PathText(nowhere));
-  EXPECT_EQ(person_.messageBoxes[1].icon, ui::MsgIcon::Error);
+  EXPECT_EQ(person_.messageBoxes[2].text, "Cannot open file " + base::PathText(nowhere));
+  EXPECT_EQ(person_.messageBoxes[2].icon, ui::MsgIcon::Error);
   EXPECT_EQ(f.edtPrg.Text(), script);
 }
 
@@ -282,19 +289,22 @@ TEST_F(MainWindow, OpenReplacesTheScriptAndKeepsTheWizardState) {
       {"回到[ci02] 那么\r\n\r\n自動戰斗", "回到[ci02] 那么\r\n\r\n自動戰斗"},
       {"", ""},
   };
+  // The old lines were never saved: the first open asks, the others do not.
+  person_.messageBoxAnswers = {ui::mrYes};
   for (const Case& c : cases) {
     ui::WriteFileBytes(Script("in.zub"), c.file);
     person_.fileDialogAnswers = {"in"};
     f.btnopen.Click();
     EXPECT_EQ(f.edtPrg.Text(), c.memo);
   }
-  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_EQ(person_.messageBoxes.size(), 1u);
   EXPECT_FALSE(f.pnlcity.Enabled());
   EXPECT_FALSE(f.lblcity.Enabled());
   EXPECT_EQ(LastNpc, "商人");
 
   // Cancelled: the script stays.
   f.edtPrg.SetText("留下");
+  person_.messageBoxAnswers = {ui::mrYes};
   f.btnopen.Click();
   EXPECT_EQ(f.edtPrg.Text(), "留下");
 }
@@ -306,6 +316,7 @@ TEST_F(MainWindow, WhatIsSavedReadsBackTheSame) {
   person_.fileDialogAnswers = {"round", "round"};
   f.btnsave.Click();
   f.edtPrg.Clear();
+  person_.messageBoxAnswers = {ui::mrYes};
   f.btnopen.Click();
   EXPECT_EQ(f.edtPrg.Text(), script);
   EXPECT_EQ(ui::ReadFileBytes(Script("round.zub")), script);
@@ -398,6 +409,189 @@ TEST_F(MainWindow, ClickingTheWizardTabAfterEditingPutsTheEditsIntoTheScript) {
   EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet1);
   EXPECT_EQ(f.edtPrg.Text(), "自動揀物\r\n");
   f.Hide();
+}
+
+constexpr char kDiscardQuestion[] = "腳本已修改但尚未保存，是否放棄修改？";
+
+// What counts as a change that a close would lose: the script's lines differ
+// from those last opened or saved (none at start), whatever made them so.
+TEST_F(MainWindow, ChangesSinceTheLastOpenOrSaveAreWhatACloseAsksAbout) {
+  struct Case {
+    std::string what;
+    std::function<void(TFrmMain&)> act;
+    bool changed;
+  };
+  const std::string script = "回到[ci02] 城鎮\r\n\r\n自動戰斗\r\n";
+  auto open = [&](TFrmMain& f) {
+    ui::WriteFileBytes(Script("in.zub"), script);
+    person_.fileDialogAnswers = {"in"};
+    f.btnopen.Click();
+  };
+  auto save = [&](TFrmMain& f) {
+    person_.fileDialogAnswers = {"out"};
+    f.btnsave.Click();
+  };
+  const Case cases[] = {
+      {"a clean start", [](TFrmMain&) {}, false},
+      {"typed into the memo", [](TFrmMain& f) { f.edtPrg.SetText("自動戰斗"); }, true},
+      {"a wizard line",
+       [](TFrmMain& f) {
+         f.edtmapfile.SetText("ci02");
+         f.lblmaprem.SetCaption("城鎮(3號地圖)");
+         f.Image5Click();
+       },
+       true},
+      {"opened", open, false},
+      {"opened, then a line typed",
+       [&](TFrmMain& f) {
+         open(f);
+         f.edtPrg.AddLine("自動揀物");
+       },
+       true},
+      {"opened, then 清空",
+       [&](TFrmMain& f) {
+         open(f);
+         f.SpeedButton1.Click();
+       },
+       true},
+      {"saved",
+       [&](TFrmMain& f) {
+         f.edtPrg.SetText(script);
+         save(f);
+       },
+       false},
+      {"saved, changed and changed back",
+       [&](TFrmMain& f) {
+         f.edtPrg.SetText(script);
+         save(f);
+         f.edtPrg.AddLine("自動揀物");
+         f.edtPrg.SetText(script);
+       },
+       false},
+      {"edited on the browse page, still there",
+       [&](TFrmMain& f) {
+         open(f);
+         f.PageControl1.SetActivePage(&f.page2);
+         f.PageControl1Change();
+         f.Memo1.SetText("自動揀物");
+       },
+       true},
+      {"the advanced editor handed back the same lines",
+       [&](TFrmMain& f) {
+         open(f);
+         person_.Answer<TFrmEditZub>([](TFrmEditZub& e) { e.Close(); });
+         f.btnlook.Click();
+       },
+       false},
+      {"the advanced editor handed back other lines",
+       [&](TFrmMain& f) {
+         open(f);
+         person_.Answer<TFrmEditZub>([](TFrmEditZub& e) {
+           e.ScrMemo1.AddLine("自動揀物");
+           e.Close();
+         });
+         f.btnlook.Click();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    TFrmMain& f = Start();
+    c.act(f);
+    person_.messageBoxes.clear();
+    EXPECT_EQ(f.ScriptModified(), c.changed) << c.what;
+    ui::CloseAction action = ui::CloseAction::Hide;
+    person_.messageBoxAnswers = {ui::mrNo};
+    f.FormClose(action);
+    EXPECT_EQ(action, c.changed ? ui::CloseAction::None : ui::CloseAction::Hide) << c.what;
+    EXPECT_EQ(person_.messageBoxes.size(), c.changed ? 1u : 0u) << c.what;
+    person_.messageBoxAnswers.clear();
+  }
+}
+
+// A close or an open over unsaved changes asks; No keeps the window and the
+// script, Yes lets them go.
+TEST_F(MainWindow, CloseAndOpenOverUnsavedChangesAskFirst) {
+  TFrmMain& f = Start();
+  f.edtPrg.SetText("自動戰斗\r\n");
+  for (int answer : {ui::mrNo, ui::mrYes}) {
+    person_.messageBoxes.clear();
+    person_.messageBoxAnswers = {answer};
+    ui::CloseAction action = ui::CloseAction::Hide;
+    f.FormClose(action);
+    ASSERT_EQ(person_.messageBoxes.size(), 1u) << answer;
+    EXPECT_EQ(person_.messageBoxes[0].text, kDiscardQuestion);
+    EXPECT_EQ(person_.messageBoxes[0].caption, "注意");
+    EXPECT_EQ(person_.messageBoxes[0].buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(action, answer == ui::mrYes ? ui::CloseAction::Hide : ui::CloseAction::None);
+  }
+
+  ui::WriteFileBytes(Script("in.zub"), "自動揀物\r\n");
+  person_.messageBoxes.clear();
+  person_.fileDialogs.clear();
+  person_.messageBoxAnswers = {ui::mrNo};
+  person_.fileDialogAnswers = {"in"};
+  f.btnopen.Click();
+  EXPECT_EQ(person_.messageBoxes.size(), 1u);
+  EXPECT_TRUE(person_.fileDialogs.empty()) << "No: no dialog";
+  EXPECT_EQ(f.edtPrg.Text(), "自動戰斗\r\n");
+
+  person_.messageBoxAnswers = {ui::mrYes};
+  f.btnopen.Click();
+  EXPECT_EQ(person_.messageBoxes.size(), 2u);
+  EXPECT_EQ(f.edtPrg.Text(), "自動揀物\r\n");
+  // The opened script is no change: the next open asks nothing.
+  person_.fileDialogAnswers = {"in"};
+  f.btnopen.Click();
+  EXPECT_EQ(person_.messageBoxes.size(), 2u);
+}
+
+// Alt+F4 from the keyboard on the shown window, under the window manager.
+void PressAltF4() {
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+// Runs the message loop until `done` or two seconds have passed.
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    ui::App().ProcessMessages();
+    Sleep(10);
+  }
+  return done();
+}
+
+TEST_F(MainWindow, AltF4AsksBeforeUnsavedChangesGo) {
+  TFrmMain& f = Start();
+  auto showInFront = [&] {
+    f.Show();
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == f.Handle(); }));
+  };
+  // Nothing changed: it closes without a question.
+  showInFront();
+  PressAltF4();
+  EXPECT_TRUE(PumpUntil([&] { return !f.Visible(); }));
+  EXPECT_TRUE(person_.messageBoxes.empty());
+
+  f.edtPrg.SetText("自動戰斗\r\n");
+  showInFront();
+  person_.messageBoxAnswers = {ui::mrNo};
+  PressAltF4();
+  ASSERT_TRUE(PumpUntil([&] { return !person_.messageBoxes.empty(); }));
+  EXPECT_EQ(person_.messageBoxes[0].text, kDiscardQuestion);
+  PumpUntil([] { return false; });  // a while for a close that should not come
+  EXPECT_TRUE(f.Visible()) << "No keeps the window";
+  EXPECT_EQ(f.edtPrg.Text(), "自動戰斗\r\n");
+
+  person_.messageBoxAnswers = {ui::mrYes};
+  PressAltF4();
+  EXPECT_TRUE(PumpUntil([&] { return !f.Visible(); }));
+  EXPECT_EQ(person_.messageBoxes.size(), 2u);
 }
 
 }  // namespace

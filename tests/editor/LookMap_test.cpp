@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "editor/MapPick.h"
 #include "tests/common/SampleFolder.h"
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
@@ -160,6 +161,61 @@ TEST_F(Picker, ThePointerOverThePictureMovesTheFrameWhichThenKeepsIt) {
   EXPECT_EQ(form().PickedNo, 1);
 }
 
+// The person's pointer, moved by the system's mouse input to a point of the
+// picker's client area; the loop runs until the picker has seen it.
+void MovePointerTo(TFrmLookMap& picker, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(picker.Handle(), &at);
+  INPUT move = {};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+  move.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof(INPUT));
+  for (int i = 0; i < 100; ++i) {
+    ui::App().ProcessMessages();
+    POINT now;
+    GetCursorPos(&now);
+    if (now.x == at.x && now.y == at.y && i > 2) break;
+    Sleep(10);
+  }
+  ui::App().ProcessMessages();
+}
+
+// No frame marks the empty sea before the pointer has been over an area;
+// from the first hover on, the frame stays on the last area hovered.
+TEST_F(Picker, TheFrameShowsOnlyOnceThePointerHasBeenOverAnArea) {
+  TFrmLookMap& picker = form();
+  EXPECT_FALSE(picker.Shape1.Visible());
+  picker.Show();
+  struct Step {
+    int x, y;
+    int area;  // HitTestWorldMap's answer there
+    bool framed;
+    int no;
+  } steps[] = {
+      {48, 70, -1, false, 0},  // where the frame stood before: no area
+      {2, 2, -1, false, 0},    // outside every area
+      {400, 60, 1, true, 2},   // entry 2
+      {2, 2, -1, true, 2},     // outside again: the frame stays
+  };
+  for (const Step& s : steps) {
+    ASSERT_EQ(HitTestWorldMap(s.x, s.y), s.area) << s.x << "," << s.y;
+    MovePointerTo(picker, s.x, s.y);
+    EXPECT_EQ(picker.Shape1.Visible(), s.framed) << s.x << "," << s.y;
+    EXPECT_EQ(picker.PickedNo, s.no) << s.x << "," << s.y;
+    if (s.framed) {
+      EXPECT_EQ(picker.Shape1.Bounds(), (ui::Rect{386, 44, 40, 40}));
+    }
+  }
+  // A double-click where the frame stood before any hover picks nothing.
+  form_.reset();
+  TFrmLookMap& fresh = form();
+  EXPECT_FALSE(fresh.lblshape.Visible());
+  fresh.lblshapeDblClick();
+  EXPECT_EQ(fresh.Picked, 0);
+}
+
 TEST_F(Picker, ADoubleClickOnARowOfTheListPicksIt) {
   form().btnotherClick();
   HWND list = form().ListBox1.Handle();
@@ -212,8 +268,8 @@ TEST_F(Picker, APickFromTheListCutsTheRowAndForgetsTheHoveredArea) {
   EXPECT_EQ(form().Picked, -1);
   EXPECT_EQ(form().PickedNo, 0);
   EXPECT_EQ(form().PickedMapId.View(), "lostelf1");
-  // 24 bytes: the parenthesis and 11 characters, then the lead byte of 跡.
-  EXPECT_EQ(form().PickedMapName.View(), std::string("(被遺忘的精靈王國地下遺") + "跡"[0]);
+  // The parenthesis and 11 characters: 跡 would need bytes 24 and 25.
+  EXPECT_EQ(form().PickedMapName.View(), "(被遺忘的精靈王國地下遺");
   // The frame and the labels stay on the hovered area.
   EXPECT_EQ(form().lblcityno.Caption(), "1");
   EXPECT_EQ(form().Shape1.Bounds(), (ui::Rect{386, 2, 40, 42}));

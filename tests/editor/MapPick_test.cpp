@@ -119,18 +119,51 @@ TEST(SplitOtherMapsRow, CutsTheIdAndTheParenthesisedName) {
   EXPECT_EQ(justOver.MapName.View(), "(黑龍巢穴外圍的熔岩地帶2");
   EXPECT_EQ(justOver.MapName.View().size(), 24u);
 
-  // The 24-byte cut ends on the lead byte of a double-byte character.
+  // A 24-byte cut would end on the lead byte of a double-byte character:
+  // the character goes whole.
   OtherMapPick split = SplitOtherMapsRow("lostelf1 (被遺忘的精靈王國地下遺跡第1層)");
   EXPECT_EQ(split.MapId.View(), "lostelf1");
-  std::string_view name = split.MapName.View();
-  ASSERT_EQ(name.size(), 24u);
-  EXPECT_EQ(name.substr(0, 23), std::string_view("(被遺忘的精靈王國地下遺").substr(0, 23));
-  EXPECT_EQ(name[23], std::string_view("跡")[0]);
+  EXPECT_EQ(split.MapName.View(), "(被遺忘的精靈王國地下遺");
+  EXPECT_EQ(split.MapName.View().size(), 23u);
 
   // An id longer than 16 bytes is cut too; the first " (" separates.
   OtherMapPick longId = SplitOtherMapsRow("abcdefghijklmnopqrs (a (b))");
   EXPECT_EQ(longId.MapId.View(), "abcdefghijklmnop");
   EXPECT_EQ(longId.MapName.View(), "(a (b))");
+}
+
+// Whole Big5: every lead byte has its trail byte.
+bool WholeBig5(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!base::IsBig5LeadByte(static_cast<unsigned char>(text[i]))) continue;
+    if (++i == text.size() || !base::IsBig5TrailByte(static_cast<unsigned char>(text[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every map of the table, as a list row would show it and as the picture's
+// hover hands its name over: whole characters, as many as fit in 24 bytes.
+TEST(CutMapName, EveryMapOfTheTableIsCutBetweenCharacters) {
+  int cutShort = 0;
+  for (int32_t j = 0; j < MapCount; ++j) {
+    const std::string row = std::string(MapIds[j]) + " (" + std::string(MapNames[j]) + ")";
+    const std::string full = row.substr(row.find(" (") + 1);
+    for (std::string_view text : {std::string_view(full), std::string_view(MapNames[j])}) {
+      const MapNameText kept = CutMapName(text);
+      std::string_view cut = kept.View();
+      EXPECT_TRUE(WholeBig5(cut)) << row;
+      EXPECT_TRUE(text.starts_with(cut)) << row;
+      // Only a character that would not fit whole is left out.
+      EXPECT_GE(cut.size(), std::min<size_t>(text.size(), 23)) << row;
+      if (cut.size() < std::min<size_t>(text.size(), 24)) ++cutShort;
+    }
+    EXPECT_EQ(SplitOtherMapsRow(row).MapName.View(), CutMapName(full).View()) << row;
+  }
+  EXPECT_GT(cutShort, 0) << "some names end in a character across the 24th byte";
+  EXPECT_EQ(CutMapName("").View(), "");
+  EXPECT_EQ(CutMapName("abcdefghijklmnopqrstuvwxyz").View(), "abcdefghijklmnopqrstuvwx");
 }
 
 TEST(SplitOtherMapsRow, DropsTheClosingParenthesisOf23ListedMaps) {

@@ -82,8 +82,11 @@ TEST(EditorInItsFolder, DISABLED_FindsItsDataAndKeepsItsScriptsThere) {
   person.fileDialogAnswers = {base::Big5Path("第一個"), base::Big5Path("第一個")};
   main->btnsaveClick();
   main->edtPrg.Clear();
+  person.messageBoxAnswers = {ui::mrYes};  // the emptied script may go
   main->btnopenClick();
   EXPECT_EQ(main->edtPrg.Text(), kScript);
+  EXPECT_EQ(person.messageBoxes.size(), 1u) << "the question before the open only";
+  person.messageBoxes.clear();
 
   ui::FormPtr<TFrmLookMap> picker = ui::NewForm<TFrmLookMap>();
   EXPECT_EQ(picker->Image1.GetPicture().Width(), 650);

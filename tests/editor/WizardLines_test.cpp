@@ -149,22 +149,23 @@ TEST(WizardLines, SaveNameProposals) {
       {"a\\b/c:d*e?f\"g<h>i|j\x01k\tl", "abcdefghijkl.zub"},
       // Trail bytes 0x5C and 0x7C are halves of characters, not \ and |.
       {"功許帆(3號地圖)", "功許帆(3號地圖).zub"},
-      {"", ".zub"},
+      // No map, no name: ".zub" alone would be taken as a file of that name.
+      {"", ""},
+      {"?*", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProposedSaveName(c.caption), c.proposal) << c.caption;
   }
 
-  // Every row of the picker's list: 22 long names lose half a character,
-  // and no proposal holds a byte that is no character.
-  int shortened = 0;
+  // Every row of the picker's list: the picker cuts long names between
+  // characters, so every caption is its own proposal, and no proposal holds
+  // a byte that is no character.
   for (const std::string& row : OtherMapsRows()) {
     std::string caption = MapCaption(SplitOtherMapsRow(row).MapName.View(), 0);
     std::string proposal = ProposedSaveName(caption);
     EXPECT_EQ(base::Big5ToUtf16(proposal).find(base::kReservedHigh), std::u16string::npos) << row;
-    if (proposal != caption + ".zub") ++shortened;
+    EXPECT_EQ(proposal, caption + ".zub") << row;
   }
-  EXPECT_EQ(shortened, 22);
 }
 
 TEST(WizardLines, StepOneLines) {

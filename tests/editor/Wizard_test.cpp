@@ -21,6 +21,7 @@
 #include "editor/SelectNpc.h"
 #include "editor/TurnZub.h"
 #include "editor/WizardData.h"
+#include "editor/WizardLines.h"
 #include "tests/common/RemoveTree.h"
 #include "tests/common/SampleFolder.h"
 #include "ui/Files.h"
@@ -340,11 +341,12 @@ TEST_F(Wizard, StepOneLocksUntilClearAndTheTwoMessages) {
   EXPECT_EQ(person_.messageBoxes[0].text, "必須指定回城的城市名稱");
   EXPECT_EQ(person_.messageBoxes[0].caption, "注意");
   EXPECT_EQ(person_.messageBoxes[0].icon, ui::MsgIcon::Warning);
-  EXPECT_EQ(f().edtPrg.Text(), "") << "the memo is emptied before the check";
+  EXPECT_EQ(f().edtPrg.Text(), "自動戰斗\r\n") << "a refused click keeps the script";
   EXPECT_TRUE(f().pnlcity.Enabled());
 
   LastNpc = "傳送師";
   ChooseCity(2);
+  person_.messageBoxAnswers = {ui::mrYes};
   f().btnCityOkClick();
   EXPECT_EQ(Script(), Lines{"回到[jadeport] 翡翠港"});
   EXPECT_EQ(LastNpc, "");
@@ -369,6 +371,94 @@ TEST_F(Wizard, StepOneLocksUntilClearAndTheTwoMessages) {
   EXPECT_EQ(f().cbCity.ItemIndex(), 2) << "清空 keeps the controls' content";
   f().btnCityOkClick();
   EXPECT_EQ(Script(), Lines{"回到[jadeport] 翡翠港"});
+}
+
+// The return line starts the script again: a script the user has written
+// goes only after a Yes, and a refused click loses nothing.
+TEST_F(Wizard, TheCityArrowAsksBeforeItEmptiesAScriptAndARefusedClickKeepsIt) {
+  std::string opened;
+  for (int i = 1; i <= 17; ++i) opened += std::to_string(i * 10) + " 自動戰斗\r\n";
+  const Lines returnLine = {"回到[jadeport] 翡翠港"};
+  struct Case {
+    std::string memo;
+    int city;
+    int answer;  // 0: no question expected
+    std::string message;
+    bool written;
+  } cases[] = {
+      // No city: the message only, the script stays.
+      {opened, -1, 0, "必須指定回城的城市名稱", false},
+      {opened, 2, ui::mrNo, "這會清空目前的腳本，是否繼續？", false},
+      {opened, 2, ui::mrYes, "這會清空目前的腳本，是否繼續？", true},
+      {"*  註解\r\n", 2, ui::mrNo, "這會清空目前的腳本，是否繼續？", false},
+      // Nothing to lose: no question.
+      {"", 2, 0, "", true},
+      {"\r\n  \r\n\t\r\n", 2, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    const std::string at = "memo \"" + c.memo.substr(0, 12) + "\", city " + std::to_string(c.city);
+    f().SpeedButton1Click();
+    f().edtPrg.SetText(c.memo);
+    f().cbCity.SetItemIndex(c.city);
+    person_.messageBoxes.clear();
+    if (c.answer) person_.messageBoxAnswers = {c.answer};
+    f().btnCityOkClick();
+    if (c.message.empty()) {
+      EXPECT_TRUE(person_.messageBoxes.empty()) << at;
+    } else {
+      ASSERT_EQ(person_.messageBoxes.size(), 1u) << at;
+      EXPECT_EQ(person_.messageBoxes[0].text, c.message) << at;
+      EXPECT_EQ(person_.messageBoxes[0].caption, "注意") << at;
+      EXPECT_EQ(person_.messageBoxes[0].buttons,
+                c.answer ? ui::MsgButtons::YesNo : ui::MsgButtons::Ok)
+          << at;
+    }
+    if (c.written) {
+      EXPECT_EQ(Script(), returnLine) << at;
+    } else {
+      EXPECT_EQ(f().edtPrg.Text(), c.memo) << at;
+    }
+    EXPECT_EQ(f().pnlcity.Enabled(), !c.written) << at;
+  }
+}
+
+// Whole Big5: every lead byte has its trail byte.
+bool WholeBig5(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!base::IsBig5LeadByte(static_cast<unsigned char>(text[i]))) continue;
+    if (++i == text.size() || !base::IsBig5TrailByte(static_cast<unsigned char>(text[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every map the picker offers, from its list or its picture, reaches the map
+// captions and the lines of steps 1 and 3 in whole characters, and the save
+// proposal is the caption as it stands.
+TEST_F(Wizard, EveryPickedMapWritesWholeCharacters) {
+  auto check = [&](const std::string& map) {
+    f().SpeedButton1Click();
+    f().btnmap2Click();
+    f().btnmapok2Click();
+    f().btnmapClick();
+    f().Image5Click();
+    for (const std::string& text : {f().lblmaprem2.Caption(), f().lblmaprem.Caption()}) {
+      EXPECT_TRUE(WholeBig5(text)) << map << ": " << text;
+      EXPECT_EQ(ProposedSaveName(text), text + ".zub") << map;
+    }
+    for (const std::string& line : Script()) EXPECT_TRUE(WholeBig5(line)) << map << ": " << line;
+  };
+  const Lines rows = picker_->ListBox1.Items();
+  ASSERT_EQ(rows.size(), 253u);
+  for (const std::string& row : rows) {
+    PickFromList(row.substr(0, row.find(" (")));
+    check(row);
+  }
+  for (int entry = 0; entry < WorldMapCount; ++entry) {
+    PickOnPicture(entry);
+    check("entry " + std::to_string(entry + 1));
+  }
 }
 
 TEST_F(Wizard, AnotherMapInStepOneAndItsWalkLines) {
@@ -455,6 +545,54 @@ TEST_F(Wizard, ServicesTypedOrChosenAndWhatStepTwoWrites) {
   ChooseService("買夠");
   f().btnsnpcokClick();
   EXPECT_EQ(Added(before), (Lines{"", "對話后選擇第1項服務", "買夠20個紅色藥水"}));
+}
+
+// The count field is a number of items for buying and storing, and the
+// option number for "選擇第": a value of one meaning never becomes the other,
+// and a new NPC starts from 1.
+TEST_F(Wizard, AnotherNpcOrKindOfServiceStartsTheCountAgain) {
+  ChooseCity(0);
+  struct Step {
+    std::string npc;      // chosen when not empty
+    std::string service;  // chosen from the rows, or typed when not among them
+    int count;            // set before the click when not 0
+    int32_t shown;        // the count field's value before the click
+    Lines added;
+  } steps[] = {
+      {"道具商人",
+       "購買",
+       20,
+       20,
+       {"", "找到最近的道具商人", "", "對話后選擇第1項服務", "購買20個物品名稱"}},
+      {"", "賣掉", 0, 20, {"", "對話后選擇第2項服務", "賣掉20個物品名稱"}},
+      // Another NPC: its option, not the old count.
+      {"傳送師", "選擇第", 0, 1, {"", "找到傳送師", "", "對話后選擇第1項服務"}},
+      {"", "選擇第", 3, 3, {}},
+      // Back to a merchant: one item, not option 3.
+      {"道具商人",
+       "購買",
+       0,
+       1,
+       {"", "找到最近的道具商人", "", "對話后選擇第1項服務", "購買1個物品名稱"}},
+      // A typed option on the same NPC: option 1, not 12 items.
+      {"", "購買", 12, 12, {"購買12個物品名稱"}},
+      {"", "選擇第", 0, 1, {"", "對話后選擇第1項服務"}},
+  };
+  for (const Step& s : steps) {
+    const std::string at = s.npc + "/" + s.service;
+    if (!s.npc.empty()) ChooseNpc(s.npc);
+    const Lines& rows = f().cbdlgtype.Items();
+    if (std::find(rows.begin(), rows.end(), s.service) != rows.end()) {
+      ChooseService(s.service);
+    } else {
+      TypeService(s.service);
+    }
+    if (s.count) f().txtitemNum.SetValue(s.count);
+    EXPECT_EQ(f().txtitemNum.Value(), s.shown) << at;
+    size_t before = Script().size();
+    f().btnsnpcokClick();
+    EXPECT_EQ(Added(before), s.added) << at;
+  }
 }
 
 // ---- The NPC pick dialog ----
@@ -604,7 +742,11 @@ TEST_F(Wizard, RandomClicksWriteOnlyLinesTheCheckerAccepts) {
           if (f().pnlcity.Enabled()) ChooseCity(static_cast<int>(pick(CityCount)));
           break;
         case 1:
-          if (f().pnlcity.Enabled()) f().btnCityOkClick();
+          if (!f().pnlcity.Enabled()) break;
+          // Over a script the person answers the question either way.
+          person_.messageBoxAnswers = {pick(2) ? ui::mrYes : ui::mrNo};
+          f().btnCityOkClick();
+          person_.messageBoxAnswers.clear();
           break;
         case 2:
           if (!f().pnlcity.Enabled()) break;
@@ -670,7 +812,9 @@ TEST_F(Wizard, RandomClicksWriteOnlyLinesTheCheckerAccepts) {
   }
   EXPECT_GT(written, 0u);
   for (const ui::MessageBoxCall& shown : person_.messageBoxes) {
-    EXPECT_EQ(shown.text, "必須指定回城的城市名稱");
+    EXPECT_TRUE(shown.text == "必須指定回城的城市名稱" ||
+                shown.text == "這會清空目前的腳本，是否繼續？")
+        << shown.text;
   }
 }
 
