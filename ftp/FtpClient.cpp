@@ -19,6 +19,11 @@ constexpr int kSliceMs = 10;
 // out several hundred KB per call) keep a fast transfer at the socket's pace.
 constexpr size_t kBlockSize = 1024 * 1024;
 constexpr int kReceiveBuffer = 4 * 1024 * 1024;
+// While the data connection is awaited, the server owes at most its final
+// reply to RETR; one that piles up replies beyond these is not listened to
+// any longer, or it would fill the memory.
+constexpr size_t kMaxHeldReplies = 8;
+constexpr size_t kMaxHeldBytes = 64 * 1024;
 
 // A CR or LF in an argument would end the command early and let the rest of
 // the text be read as a command of its own.
@@ -225,6 +230,15 @@ void FtpClient::Transfer(const std::string& remote, const std::filesystem::path&
     if (BreaksCommand(remote)) throw Error(kBadArgument);
     SkipOutstandingReplies();
 
+    // Every session starts in the ASCII representation, in which a server
+    // may send each LF as CR LF; a product file must arrive byte for byte.
+    if (!imageType_) {
+      SendCommand("TYPE I");
+      Reply type = ReadFinalReply();
+      if (Refuses(type, 301, 599)) throw Error(type.Text());
+      imageType_ = true;
+    }
+
     // The data connection is taken on the address the server already
     // reaches us at, and only from the server's own address.
     net::Endpoint here;
@@ -315,6 +329,9 @@ net::Handle FtpClient::AcceptDataConnection(net::Handle listener) {
         if (reply->code >= 400) throw Error(ReadReply(deadline).Text());
         break;  // a final reply before the data: read after the transfer
       }
+    }
+    if (replies_.Held() > kMaxHeldReplies || replies_.HeldBytes() > kMaxHeldBytes) {
+      throw Error(std::string(kTooManyReplies) + ": " + replies_.Peek()->Text());
     }
     // Read only once the replies held are judged: the complaint of a server
     // that closes may have come in one read with an earlier reply, and the
@@ -485,6 +502,7 @@ void FtpClient::CloseControl(bool notify) {
   replies_.Clear();
   outstanding_ = 0;
   connected_ = false;
+  imageType_ = false;
   if (notify && OnDisconnect) OnDisconnect();
 }
 

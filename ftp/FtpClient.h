@@ -1,6 +1,8 @@
 // The updater's FTP client: log-in, and retrieval of files over active data
-// connections (PORT, then RETR). It speaks no other command: no TYPE, so a
-// file comes in the server's default representation, and no QUIT.
+// connections (PORT, then RETR). Before the first retrieval of a connection it
+// asks for the image type (TYPE I): every session starts in the ASCII
+// representation, in which many servers send each LF as CR LF, and a product
+// file must arrive byte for byte. It speaks no other command: no QUIT.
 //
 // Every operation blocks its caller but keeps the caller's message loop
 // running: while it waits it calls Pump (the program sets it to its
@@ -49,6 +51,8 @@ inline constexpr const char* kClosedByServer = "Connection closed by server";
 inline constexpr const char* kBusy = "Operation in progress";
 inline constexpr const char* kBadArgument = "Line break in command argument";
 inline constexpr const char* kTooLarge = "More data than the size limit";
+// Followed by ": " and the first of the replies the server piled up.
+inline constexpr const char* kTooManyReplies = "Too many replies from server";
 
 class FtpClient {
  public:
@@ -170,6 +174,8 @@ class FtpClient {
   // or aborted retrieval leaves some, and they are read before the next one.
   int outstanding_ = 0;
   bool connected_ = false;
+  // The server has agreed to TYPE I on this control connection.
+  bool imageType_ = false;
   // The control connection broke during the operation in progress.
   bool controlLost_ = false;
   bool busy_ = false;
