@@ -19,9 +19,10 @@ constexpr int kSliceMs = 10;
 // out several hundred KB per call) keep a fast transfer at the socket's pace.
 constexpr size_t kBlockSize = 1024 * 1024;
 constexpr int kReceiveBuffer = 4 * 1024 * 1024;
-// While the data connection is awaited, the server owes at most its final
-// reply to RETR; one that piles up replies beyond these is not listened to
-// any longer, or it would fill the memory.
+// While the data connection is awaited the server owes at most its final
+// reply to RETR, and between operations it owes nothing; one that piles up
+// replies beyond these is not listened to any longer, or it would fill the
+// memory.
 constexpr size_t kMaxHeldReplies = 8;
 constexpr size_t kMaxHeldBytes = 64 * 1024;
 
@@ -174,8 +175,7 @@ bool FtpClient::Connected() {
     // Between operations nobody reads the control connection; a close by the
     // server shows here as the end of the stream.
     try {
-      while (RecvControl() > 0) {
-      }
+      while (RecvControl() > 0) CheckHeldReplies();
     } catch (const Error&) {
       CloseControl(true);
     }
@@ -330,9 +330,7 @@ net::Handle FtpClient::AcceptDataConnection(net::Handle listener) {
         break;  // a final reply before the data: read after the transfer
       }
     }
-    if (replies_.Held() > kMaxHeldReplies || replies_.HeldBytes() > kMaxHeldBytes) {
-      throw Error(std::string(kTooManyReplies) + ": " + replies_.Peek()->Text());
-    }
+    CheckHeldReplies();
     // Read only once the replies held are judged: the complaint of a server
     // that closes may have come in one read with an earlier reply, and the
     // close must not hide it.
@@ -456,6 +454,12 @@ size_t FtpClient::RecvControl() {
   if (error == net::kWouldBlock) return 0;
   controlLost_ = true;
   SocketFailure(error);
+}
+
+void FtpClient::CheckHeldReplies() const {
+  if (replies_.Held() > kMaxHeldReplies || replies_.HeldBytes() > kMaxHeldBytes) {
+    throw Error(std::string(kTooManyReplies) + ": " + replies_.Peek()->Text());
+  }
 }
 
 bool FtpClient::WaitSlice(const net::Handle* sockets, bool* ready, int n) {

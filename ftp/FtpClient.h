@@ -153,6 +153,9 @@ class FtpClient {
   Reply ReadFinalReply();
   void SkipOutstandingReplies();
   size_t RecvControl();
+  // Raises kTooManyReplies when the replies held have outgrown what any
+  // server owes.
+  void CheckHeldReplies() const;
   net::Handle AcceptDataConnection(net::Handle listener);
   void ReceiveInto(net::Handle data, net::LocalFile& file, const std::filesystem::path& local);
 

@@ -718,6 +718,20 @@ TEST_F(FloodTest, EndlessCompleteRepliesEndTheRetrieval) {
   EXPECT_FALSE(fs::exists(dir_ / "small.bin"));
 }
 
+// Between operations nobody asked the server anything: one that floods the
+// idle connection with replies is not listened to for long, the connection
+// is given up as lost.
+TEST_F(FloodTest, EndlessRepliesOnAnIdleConnectionCloseIt) {
+  UseScripted("FLOOD_AFTER_LOGIN");
+  ASSERT_EQ(ConnectError(), "");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (client_.Connected() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(client_.Connected());
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Disconnect"}));
+}
+
 // A stop from the message loop acts at once while the server floods.
 TEST_F(FloodTest, AbortActsAtOnce) {
   UseScripted("FLOOD_CONTINUATION");

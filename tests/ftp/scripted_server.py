@@ -403,6 +403,16 @@ class FloodComplete(Session):
             await asyncio.sleep(0.002)
 
 
+class FloodAfterLogin(Session):
+    """Logs in, then sends complete "200" replies without end, unasked."""
+
+    async def ftp_PASS(self, argument):
+        await self.reply("230 Logged in.")
+        while True:
+            await self.send("200 Noise.\r\n" * 50)
+            await asyncio.sleep(0.002)
+
+
 class EndlessLine(Session):
     """Answers RETR with a "150" line that never ends, and never connects."""
 
@@ -488,7 +498,7 @@ class Chaos(Session):
 BEHAVIOURS = [Normal, SplitBytes, Joined, LongLine, ManyLines, NulByte, NoSize, Short, Refuse425,
               Refuse425Joined, Refuse421, Refuse421Joined, NeverConnects, Foreign, SilentData, Slow,
               Mute, DropInTransfer, Flood150, FloodContinuation, Recorder, RefuseType,
-              FloodComplete, EndlessLine, Chaos]
+              FloodComplete, FloodAfterLogin, EndlessLine, Chaos]
 
 
 def env_name(cls):
