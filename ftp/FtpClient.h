@@ -115,9 +115,9 @@ class FtpClient {
   // the handler set Handled; OnFailure fires while that error is being
   // handled, so std::current_exception() in the handler gives it. A retrieval
   // that fails after the local file was opened deletes it before OnFailure
-  // fires (a refusal of RETR leaves `local` untouched); the end of the data
-  // connection ends the file, so a transfer the server cuts off cleanly
-  // counts as done with what arrived.
+  // fires (a refusal of TYPE or RETR leaves `local` untouched); the end of
+  // the data connection ends the file, so a transfer the server cuts off
+  // cleanly counts as done with what arrived.
   void Retrieve(const std::string& remote, const std::filesystem::path& local);
 
   // Makes the connect or retrieval in progress fail with "Socket send
@@ -127,7 +127,8 @@ class FtpClient {
 
   // True from a successful connect until the control connection closes. A
   // close by the server while no operation runs fires OnDisconnect from the
-  // message loop on Windows, and is noticed here on every platform.
+  // message loop on Windows, and is noticed here on every platform; so is a
+  // server that floods the idle connection with replies, which is closed.
   bool Connected();
 
   // The size the server announced for the retrieval in progress (0 when
