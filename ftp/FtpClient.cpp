@@ -19,6 +19,12 @@ constexpr int kSliceMs = 10;
 // out several hundred KB per call) keep a fast transfer at the socket's pace.
 constexpr size_t kBlockSize = 1024 * 1024;
 constexpr int kReceiveBuffer = 4 * 1024 * 1024;
+// While the data connection is awaited the server owes at most its final
+// reply to RETR, and between operations it owes nothing; one that piles up
+// replies beyond these is not listened to any longer, or it would fill the
+// memory.
+constexpr size_t kMaxHeldReplies = 8;
+constexpr size_t kMaxHeldBytes = 64 * 1024;
 
 // A CR or LF in an argument would end the command early and let the rest of
 // the text be read as a command of its own.
@@ -169,8 +175,7 @@ bool FtpClient::Connected() {
     // Between operations nobody reads the control connection; a close by the
     // server shows here as the end of the stream.
     try {
-      while (RecvControl() > 0) {
-      }
+      while (RecvControl() > 0) CheckHeldReplies();
     } catch (const Error&) {
       CloseControl(true);
     }
@@ -224,6 +229,15 @@ void FtpClient::Transfer(const std::string& remote, const std::filesystem::path&
   try {
     if (BreaksCommand(remote)) throw Error(kBadArgument);
     SkipOutstandingReplies();
+
+    // Every session starts in the ASCII representation, in which a server
+    // may send each LF as CR LF; a product file must arrive byte for byte.
+    if (!imageType_) {
+      SendCommand("TYPE I");
+      Reply type = ReadFinalReply();
+      if (Refuses(type, 301, 599)) throw Error(type.Text());
+      imageType_ = true;
+    }
 
     // The data connection is taken on the address the server already
     // reaches us at, and only from the server's own address.
@@ -316,6 +330,7 @@ net::Handle FtpClient::AcceptDataConnection(net::Handle listener) {
         break;  // a final reply before the data: read after the transfer
       }
     }
+    CheckHeldReplies();
     // Read only once the replies held are judged: the complaint of a server
     // that closes may have come in one read with an earlier reply, and the
     // close must not hide it.
@@ -441,6 +456,12 @@ size_t FtpClient::RecvControl() {
   SocketFailure(error);
 }
 
+void FtpClient::CheckHeldReplies() const {
+  if (replies_.Held() > kMaxHeldReplies || replies_.HeldBytes() > kMaxHeldBytes) {
+    throw Error(std::string(kTooManyReplies) + ": " + replies_.Peek()->Text());
+  }
+}
+
 bool FtpClient::WaitSlice(const net::Handle* sockets, bool* ready, int n) {
   CheckAbort();
   int error = 0;
@@ -485,6 +506,7 @@ void FtpClient::CloseControl(bool notify) {
   replies_.Clear();
   outstanding_ = 0;
   connected_ = false;
+  imageType_ = false;
   if (notify && OnDisconnect) OnDisconnect();
 }
 

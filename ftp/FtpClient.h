@@ -1,6 +1,8 @@
 // The updater's FTP client: log-in, and retrieval of files over active data
-// connections (PORT, then RETR). It speaks no other command: no TYPE, so a
-// file comes in the server's default representation, and no QUIT.
+// connections (PORT, then RETR). Before the first retrieval of a connection it
+// asks for the image type (TYPE I): every session starts in the ASCII
+// representation, in which many servers send each LF as CR LF, and a product
+// file must arrive byte for byte. It speaks no other command: no QUIT.
 //
 // Every operation blocks its caller but keeps the caller's message loop
 // running: while it waits it calls Pump (the program sets it to its
@@ -49,6 +51,8 @@ inline constexpr const char* kClosedByServer = "Connection closed by server";
 inline constexpr const char* kBusy = "Operation in progress";
 inline constexpr const char* kBadArgument = "Line break in command argument";
 inline constexpr const char* kTooLarge = "More data than the size limit";
+// Followed by ": " and the first of the replies the server piled up.
+inline constexpr const char* kTooManyReplies = "Too many replies from server";
 
 class FtpClient {
  public:
@@ -111,9 +115,9 @@ class FtpClient {
   // the handler set Handled; OnFailure fires while that error is being
   // handled, so std::current_exception() in the handler gives it. A retrieval
   // that fails after the local file was opened deletes it before OnFailure
-  // fires (a refusal of RETR leaves `local` untouched); the end of the data
-  // connection ends the file, so a transfer the server cuts off cleanly
-  // counts as done with what arrived.
+  // fires (a refusal of TYPE or RETR leaves `local` untouched); the end of
+  // the data connection ends the file, so a transfer the server cuts off
+  // cleanly counts as done with what arrived.
   void Retrieve(const std::string& remote, const std::filesystem::path& local);
 
   // Makes the connect or retrieval in progress fail with "Socket send
@@ -123,7 +127,8 @@ class FtpClient {
 
   // True from a successful connect until the control connection closes. A
   // close by the server while no operation runs fires OnDisconnect from the
-  // message loop on Windows, and is noticed here on every platform.
+  // message loop on Windows, and is noticed here on every platform; so is a
+  // server that floods the idle connection with replies, which is closed.
   bool Connected();
 
   // The size the server announced for the retrieval in progress (0 when
@@ -149,6 +154,9 @@ class FtpClient {
   Reply ReadFinalReply();
   void SkipOutstandingReplies();
   size_t RecvControl();
+  // Raises kTooManyReplies when the replies held have outgrown what any
+  // server owes.
+  void CheckHeldReplies() const;
   net::Handle AcceptDataConnection(net::Handle listener);
   void ReceiveInto(net::Handle data, net::LocalFile& file, const std::filesystem::path& local);
 
@@ -170,6 +178,8 @@ class FtpClient {
   // or aborted retrieval leaves some, and they are read before the next one.
   int outstanding_ = 0;
   bool connected_ = false;
+  // The server has agreed to TYPE I on this control connection.
+  bool imageType_ = false;
   // The control connection broke during the operation in progress.
   bool controlLost_ = false;
   bool busy_ = false;

@@ -39,6 +39,12 @@ int64_t NumberBefore(std::string_view line, size_t first, size_t end) {
   return value;
 }
 
+size_t LineBytes(const Reply& reply) {
+  size_t bytes = 0;
+  for (const std::string& line : reply.lines) bytes += line.size();
+  return bytes;
+}
+
 }  // namespace
 
 int LineCode(std::string_view line) {
@@ -104,6 +110,7 @@ void ReplyReader::TakeLine(std::string line) {
   reply.code = code;
   reply.lines = std::move(block_);
   block_.clear();
+  heldBytes_ += LineBytes(reply);
   ready_.push_back(std::move(reply));
 }
 
@@ -111,6 +118,7 @@ bool ReplyReader::Next(Reply& out) {
   if (ready_.empty()) return false;
   out = std::move(ready_.front());
   ready_.pop_front();
+  heldBytes_ -= LineBytes(out);
   return true;
 }
 
@@ -119,6 +127,7 @@ void ReplyReader::Clear() {
   lineCut_ = false;
   block_.clear();
   ready_.clear();
+  heldBytes_ = 0;
 }
 
 }  // namespace ftp

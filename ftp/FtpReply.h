@@ -52,6 +52,9 @@ class ReplyReader {
   bool Next(Reply& out);
   // The next complete reply without taking it; null when none is complete.
   const Reply* Peek() const { return ready_.empty() ? nullptr : &ready_.front(); }
+  // The complete replies not yet taken, and the bytes of their lines.
+  size_t Held() const { return ready_.size(); }
+  size_t HeldBytes() const { return heldBytes_; }
   void Clear();
 
  private:
@@ -61,6 +64,7 @@ class ReplyReader {
   bool lineCut_ = false;            // the line being received has outgrown kMaxLine
   std::vector<std::string> block_;  // lines of an unfinished multi-line reply
   std::deque<Reply> ready_;
+  size_t heldBytes_ = 0;
 };
 
 }  // namespace ftp

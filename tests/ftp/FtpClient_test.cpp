@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <string>
 #include <thread>
@@ -592,6 +593,69 @@ TEST_F(FtpClientTest, LineBreakInTheRemoteNameIsRefused) {
   EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"), "");
 }
 
+// A server that honours the ASCII representation, in which every session
+// starts, sends each LF of a file as CR LF unless the client asks for the
+// image type; the pattern files hold LF bytes all through.
+TEST_F(FtpClientTest, FilesFromAServerStartingInAsciiArriveByteForByte) {
+  client_.Port = std::atoi(EnvText("ZUB_VSFTPD_PORT").c_str());
+  ASSERT_NE(client_.Port, 0) << "run through run_with_server.sh with ZUB_WITH_VSFTPD=1";
+  client_.UserID = "anonymous";
+  ConnectOk();
+  struct File {
+    const char* name;
+    size_t size;
+  } files[] = {{"small.bin", 12640}, {"mid.bin", 2 * 1024 * 1024}};
+  for (const File& file : files) {
+    EXPECT_EQ(RetrieveError(file.name, dir_ / file.name), "") << file.name;
+    EXPECT_TRUE(HoldsPattern(dir_ / file.name, file.size)) << file.name;
+  }
+}
+
+// The image type is asked for once a connection, after the log-in and before
+// its first PORT; a new connection asks again. The recording server serves
+// the commands it has heard on the connection as the file.
+TEST_F(FtpClientTest, ImageTypeIsAskedForOnceAConnection) {
+  UseScripted("RECORDER");
+  struct Step {
+    const char* remote;
+    const char* heard;
+  } steps[] = {
+      {"one", "USER\nPASS\nTYPE I\nPORT\nRETR one"},
+      {"two", "USER\nPASS\nTYPE I\nPORT\nRETR one\nPORT\nRETR two"},
+      // The server closes the connection after this one.
+      {"bye", "USER\nPASS\nTYPE I\nPORT\nRETR one\nPORT\nRETR two\nPORT\nRETR bye"},
+      {"three", "USER\nPASS\nTYPE I\nPORT\nRETR three"},
+  };
+  connectWhenRequired_ = true;
+  for (const Step& step : steps) {
+    if (std::string(step.remote) == "three") {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (client_.Connected() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_FALSE(client_.Connected()) << "the server closes after \"bye\"";
+    }
+    const fs::path local = dir_ / step.remote;
+    ASSERT_EQ(RetrieveError(step.remote, local), "") << step.remote;
+    std::ifstream in(local, std::ios::binary);
+    const std::string heard((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(heard, step.heard) << step.remote;
+  }
+}
+
+// A server that refuses the image type fails the retrieval with its reply,
+// before anything touched the local file; the connection stays usable.
+TEST_F(FtpClientTest, RefusedImageTypeFailsTheRetrievalWithTheServersReply) {
+  UseScripted("REFUSE_TYPE");
+  ConnectOk();
+  std::ofstream(dir_ / "small.bin") << "old content";
+  EXPECT_EQ(RetrieveError("small.bin", dir_ / "small.bin"),
+            "504 Command not implemented for that parameter.");
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
+  EXPECT_EQ(fs::file_size(dir_ / "small.bin"), 11u);
+  EXPECT_TRUE(client_.Connected());
+}
+
 // ---- Servers that misbehave (scripted_server.py) ----
 
 // Under qemu a slice can take far longer than on a real machine; the bounds
@@ -605,16 +669,19 @@ constexpr int64_t kLongestPumpGapMs = 900;
 constexpr int64_t kClockSkewMs = 20;
 
 // Replies without end: "150" lines to PORT (each a complete preliminary
-// reply), or a "150-" block whose lines never end (no reply is ever
-// complete). The time-out bounds the whole wait, and the message loop keeps
-// running all the while.
+// reply), a "150-" block whose lines never end (no reply is ever complete),
+// or a "150" line that never ends. The time-out bounds the whole wait, the
+// message loop keeps running all the while, and what the client holds of the
+// flood stays small.
 class FloodTest : public FtpClientTest {
  protected:
   void ExpectBounded(const char* server) {
     UseScripted(server);
     ConnectOk();
     client_.TimeOut = 1000;
+    const long before = bigAllocations;
     Timed timed = TimedRetrieve("small.bin", dir_ / "small.bin");
+    EXPECT_EQ(bigAllocations - before, 0) << "large allocations while the server floods";
     EXPECT_EQ(timed.error, ftp::kTimedOut);
     EXPECT_GE(timed.ms, 1000 - kClockSkewMs);
     EXPECT_LT(timed.ms, 1000 + kSlackMs);
@@ -629,6 +696,40 @@ TEST_F(FloodTest, EndlessPreliminaryReplies) {
 
 TEST_F(FloodTest, EndlessContinuationLines) {
   ExpectBounded("FLOOD_CONTINUATION");
+}
+
+TEST_F(FloodTest, EndlessReplyLine) {
+  ExpectBounded("ENDLESS_LINE");
+}
+
+// A server that answers RETR with 150 and then complete replies without end,
+// never opening the data connection: the client keeps only a few of them and
+// gives up at once with the server's words, and the file it had opened for
+// the data goes as with any failed retrieval.
+TEST_F(FloodTest, EndlessCompleteRepliesEndTheRetrieval) {
+  UseScripted("FLOOD_COMPLETE");
+  ConnectOk();
+  client_.TimeOut = 5000;
+  std::ofstream(dir_ / "small.bin") << "old content";
+  Timed timed = TimedRetrieve("small.bin", dir_ / "small.bin");
+  EXPECT_EQ(timed.error, std::string(ftp::kTooManyReplies) + ": 226 Transfer complete.");
+  EXPECT_LT(timed.ms, kSlackMs);
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Failure 9"}));
+  EXPECT_FALSE(fs::exists(dir_ / "small.bin"));
+}
+
+// Between operations nobody asked the server anything: one that floods the
+// idle connection with replies is not listened to for long, the connection
+// is given up as lost.
+TEST_F(FloodTest, EndlessRepliesOnAnIdleConnectionCloseIt) {
+  UseScripted("FLOOD_AFTER_LOGIN");
+  ASSERT_EQ(ConnectError(), "");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (client_.Connected() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(client_.Connected());
+  EXPECT_EQ(Notifications(), (Events{"Connect", "Disconnect"}));
 }
 
 // A stop from the message loop acts at once while the server floods.

@@ -84,6 +84,25 @@ TEST(ReplyReader, OverlongLinesAndBlocksStayBounded) {
   EXPECT_EQ(got[2].code, 226);
 }
 
+// What the reader holds is counted as replies come and go: the client gives
+// up on a server that piles them up.
+TEST(ReplyReader, CountsTheRepliesItHolds) {
+  ReplyReader reader;
+  reader.Feed("150 Opening.\r\n226-Done\r\n226 Bye.\r\n200 A");
+  EXPECT_EQ(reader.Held(), 2u);
+  EXPECT_EQ(reader.HeldBytes(), std::string("150 Opening.226-Done226 Bye.").size());
+  Reply reply;
+  ASSERT_TRUE(reader.Next(reply));
+  EXPECT_EQ(reader.Held(), 1u);
+  EXPECT_EQ(reader.HeldBytes(), std::string("226-Done226 Bye.").size());
+  reader.Feed("\n");
+  EXPECT_EQ(reader.Held(), 2u);
+  EXPECT_EQ(reader.HeldBytes(), std::string("226-Done226 Bye.200 A").size());
+  reader.Clear();
+  EXPECT_EQ(reader.Held(), 0u);
+  EXPECT_EQ(reader.HeldBytes(), 0u);
+}
+
 TEST(ReplyReader, GarbageNeverCrashes) {
   uint32_t seed = 12345;
   ReplyReader reader;

@@ -9,7 +9,8 @@
 # set, the server script it names runs in place of ftp_server.py (the
 # update-run tests' signed releases), and the scripted servers serve its root
 # with the manifest and the update list whole. With ZUB_WITH_VSFTPD=1 a vsftpd
-# serves the root too (run_with_vsftpd.sh: ZUB_VSFTPD_PORT).
+# serves the root too (run_with_vsftpd.sh: ZUB_VSFTPD_PORT; with
+# ZUB_VSFTPD_ASCII=1 one that sends files in ASCII unless asked for TYPE I).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)

@@ -7,7 +7,10 @@
 # read-only, active data connections only, files sent unchanged. ROOT is the
 # folder the anonymous user sees as "/". The port goes to the program in
 # ZUB_VSFTPD_PORT; the server is stopped afterwards. No system service or
-# system configuration is touched.
+# system configuration is touched. With ZUB_VSFTPD_ASCII=1 the server honours
+# the ASCII representation, in which every session starts (RFC 959): unless
+# the client asks for TYPE I, each LF of a file goes out as CR LF, as proftpd
+# and pure-ftpd do by default.
 set -u
 if [ $# -lt 2 ]; then
   echo "usage: run_with_vsftpd.sh ROOT PROGRAM [ARGS ...]" >&2
@@ -34,6 +37,9 @@ s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])'
 }
 
+ascii=NO
+[ "${ZUB_VSFTPD_ASCII:-}" = 1 ] && ascii=YES
+
 write_config() {
   cat >"$work/vsftpd.conf" <<EOF
 listen=YES
@@ -53,7 +59,7 @@ port_enable=YES
 pasv_enable=NO
 connect_from_port_20=NO
 port_promiscuous=NO
-ascii_download_enable=NO
+ascii_download_enable=$ascii
 allow_writeable_chroot=YES
 secure_chroot_dir=$work/empty
 seccomp_sandbox=NO

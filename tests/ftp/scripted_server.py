@@ -1,6 +1,6 @@
 """Misbehaving FTP servers for the client and updater tests: one asyncio
 process listening on 127.0.0.1 on one port per behaviour. Each speaks just
-enough FTP for an active-mode retrieval (any USER and PASS, PORT, TYPE, RETR)
+enough FTP for an active-mode retrieval (any USER and PASS, TYPE, PORT, RETR)
 and serves the files below ROOT ("/" between folder names), then misbehaves
 in its own way.
 
@@ -33,6 +33,7 @@ class Session:
 
     def __init__(self, root, reader, writer):
         self.root = root
+        self.heard = []  # the commands of this session, as Recorder tells them
         self.reader = reader
         self.writer = writer
         self.port_address = None
@@ -55,6 +56,8 @@ class Session:
                 return
             line = line.rstrip(b"\r\n").decode("latin-1")
             verb, _, argument = line.partition(" ")
+            self.heard.append(verb.upper() + (" " + argument if verb.upper() in ("TYPE", "RETR")
+                                              else ""))
             handler = getattr(self, "ftp_" + verb.upper(), None)
             if handler is None:
                 await self.reply("502 Command not implemented.")
@@ -371,6 +374,55 @@ class FloodContinuation(Session):
             await asyncio.sleep(0.002)
 
 
+class Recorder(Session):
+    """Serves, whatever file is asked for, the commands of its session so far,
+    one a line (the arguments of TYPE and RETR only); after a retrieval of a
+    name ending in "bye" it closes the control connection."""
+
+    async def ftp_RETR(self, argument):
+        await self.retrieve("\n".join(self.heard).encode("latin-1"))
+        if argument.endswith("bye"):
+            return False
+
+
+class RefuseType(Session):
+    """Refuses every TYPE with 504."""
+
+    async def ftp_TYPE(self, argument):
+        await self.reply("504 Command not implemented for that parameter.")
+
+
+class FloodComplete(Session):
+    """Answers RETR with 150, then complete "226" replies without end, and
+    never connects."""
+
+    async def retrieve(self, content):
+        await self.reply("150 Opening data connection (%d bytes)." % len(content))
+        while True:
+            await self.send("226 Transfer complete.\r\n" * 50)
+            await asyncio.sleep(0.002)
+
+
+class FloodAfterLogin(Session):
+    """Logs in, then sends complete "200" replies without end, unasked."""
+
+    async def ftp_PASS(self, argument):
+        await self.reply("230 Logged in.")
+        while True:
+            await self.send("200 Noise.\r\n" * 50)
+            await asyncio.sleep(0.002)
+
+
+class EndlessLine(Session):
+    """Answers RETR with a "150" line that never ends, and never connects."""
+
+    async def retrieve(self, content):
+        await self.send("150 Opening data connection ")
+        while True:
+            await self.send("x" * 4096)
+            await asyncio.sleep(0.002)
+
+
 class Chaos(Session):
     """For the soak: each retrieval meets a fault drawn at random (seeded by
     ZUB_SOAK_SEED), or none; the manifest and the update list more rarely
@@ -445,7 +497,8 @@ class Chaos(Session):
 
 BEHAVIOURS = [Normal, SplitBytes, Joined, LongLine, ManyLines, NulByte, NoSize, Short, Refuse425,
               Refuse425Joined, Refuse421, Refuse421Joined, NeverConnects, Foreign, SilentData, Slow,
-              Mute, DropInTransfer, Flood150, FloodContinuation, Chaos]
+              Mute, DropInTransfer, Flood150, FloodContinuation, Recorder, RefuseType,
+              FloodComplete, FloodAfterLogin, EndlessLine, Chaos]
 
 
 def env_name(cls):
