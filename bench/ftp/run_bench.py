@@ -11,9 +11,8 @@ native one without sanitizers for figures worth quoting:
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build build/bench --target ftp_bench
 
-The server's default representation is the image type: the client sends no
-TYPE command, curl sends TYPE I, and both get the same bytes the same way
-(sendfile). Each figure is the median over the rounds of bytes over the
+Both the client and curl ask for TYPE I once a connection, and both get the
+same bytes the same way (sendfile). Each figure is the median over the rounds of bytes over the
 seconds from connect to the end of the transfer, as each program measures it
 itself; the whole-process seconds are printed beside it.
 """

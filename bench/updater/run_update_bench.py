@@ -50,7 +50,7 @@ WINE64 = "/usr/lib/wine/wine64"
 
 
 class Handler(FTPHandler):
-    """Image type by default: the updater sends no TYPE command."""
+    """Image type from the start, as the updater asks for it anyway."""
     permit_foreign_addresses = False
 
     def on_login(self, username):
