@@ -298,8 +298,9 @@ TEST_F(EditorPalette, LabelsFollowTheHighestOne) {
   EXPECT_EQ(LastLine(), "10010 自動揀物");
 }
 
-// The view's last line, inserted or highlighted, is shown whole: Wine
-// scrolls by pixels and lays the text out under the horizontal scroll bar.
+// The view's last line, inserted or highlighted, is shown whole, and so is
+// the row at the top: Wine scrolls by pixels and lays the text out under the
+// horizontal scroll bar.
 TEST_F(EditorPalette, TheInsertedLineIsShownWhole) {
   Lines script;
   for (int i = 1; i <= 100; ++i) script.push_back(std::to_string(i * 10) + " 自動戰斗");
@@ -308,6 +309,8 @@ TEST_F(EditorPalette, TheInsertedLineIsShownWhole) {
   ui::RichEdit& v = e.ScrMemo1;
   RECT client{};
   GetClientRect(v.Handle(), &client);
+  RECT area{};  // the text area inside the frame
+  SendMessageW(v.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
   auto top = [&](int line) {
     POINTL at{};
     SendMessageW(v.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), v.LineStart(line));
@@ -335,6 +338,7 @@ TEST_F(EditorPalette, TheInsertedLineIsShownWhole) {
     EXPECT_GT(height, 0) << "step " << step;
     EXPECT_GE(top(last), client.top) << "step " << step;
     EXPECT_LE(top(last) + height, client.bottom) << "step " << step;
+    EXPECT_EQ(top(v.FirstVisibleLine()), area.top) << "step " << step << ": the top row is cut";
   }
   e.Hide();
 }
