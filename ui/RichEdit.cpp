@@ -402,6 +402,20 @@ int RichEdit::FirstVisibleLine() const {
   return static_cast<int>(SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
 }
 
+int RichEdit::LineAt(int position) const {
+  return static_cast<int>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, position));
+}
+
+POINT RichEdit::ScrollPosition() const {
+  POINT position{};
+  SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
+  return position;
+}
+
+void RichEdit::SetScrollPosition(POINT position) {
+  SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
+}
+
 RichEdit::CharColors RichEdit::ColorsAt(int position) const {
   CHARRANGE saved{};
   SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
