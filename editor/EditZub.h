@@ -209,6 +209,10 @@ class TFrmEditZub : public ui::Form {
   void btnClearLineNoClick();
   void SpeedButton1Click();
 
+ protected:
+  // The palette's note that a key went to a grid (EditZubPalette.cpp).
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
  private:
   // Each concern binds its own controls' events.
   void BindPaletteEvents();
@@ -218,6 +222,8 @@ class TFrmEditZub : public ui::Form {
   // The palette grid of a page with its tables.
   void GridDblClick(ui::StringGrid& grid, PalettePage page);
   void GridClick(ui::StringGrid& grid, PalettePage page);
+  // After a key on a grid: the help of the row it moved to, as a click shows.
+  void GridKeyDown(ui::StringGrid& grid, PalettePage page);
   // The quick parameters' values for the placeholders.
   PlaceholderValues QuickParameterValues() const;
   void JoinOntoLastLine(std::string_view joinWord);
