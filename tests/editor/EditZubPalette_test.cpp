@@ -513,6 +513,8 @@ TEST_F(EditorPalette, ALoadedScriptsLastLineIsNeverRebuilt) {
   const Loader loaders[] = {
       {"open",
        [&] {
+         // The insertion changed the script: the open asks to give it up.
+         person_.messageBoxAnswers.push_back(ui::mrYes);
          person_.fileDialogAnswers.push_back(file);
          e.btnopenClick();
        }},
