@@ -21,6 +21,7 @@
 
 #include "editor/Insertion.h"
 #include "editor/Palette.h"
+#include "editor/ScriptView.h"
 #include "ui/BevelLine.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
@@ -160,6 +161,10 @@ class TFrmEditZub : public ui::Form {
   void btnexecClick();
   void btnsaveClick();
   void btnopenClick();
+  // Whether the trigger memo and the view say something other than what was
+  // handed over, opened or saved last (a re-show alone is no change): what
+  // an open would give up, so it asks first.
+  bool ScriptModified() const;
   // The notice popup with a message; returns at once.
   void ShowNotice(const std::string& msg);
 
@@ -209,6 +214,10 @@ class TFrmEditZub : public ui::Form {
   void btnClearLineNoClick();
   void SpeedButton1Click();
 
+ protected:
+  // The palette's note that a key went to a grid (EditZubPalette.cpp).
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
  private:
   // Each concern binds its own controls' events.
   void BindPaletteEvents();
@@ -218,6 +227,8 @@ class TFrmEditZub : public ui::Form {
   // The palette grid of a page with its tables.
   void GridDblClick(ui::StringGrid& grid, PalettePage page);
   void GridClick(ui::StringGrid& grid, PalettePage page);
+  // After a key on a grid: the help of the row it moved to, as a click shows.
+  void GridKeyDown(ui::StringGrid& grid, PalettePage page);
   // The quick parameters' values for the placeholders.
   PlaceholderValues QuickParameterValues() const;
   void JoinOntoLastLine(std::string_view joinWord);
@@ -233,6 +244,8 @@ class TFrmEditZub : public ui::Form {
   // was loaded. A quick parameter rebuilds the last line only while it is
   // still this line.
   std::optional<WrittenLine> lastWritten_;
+  // The script as the hand-over, the last open or the last save left it.
+  SplitScript keptScript_;
 };
 
 // The open editor, while OpenAdvancedEditor runs it.

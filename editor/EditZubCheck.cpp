@@ -8,10 +8,12 @@
 #include "editor/msgbox.h"
 #include "ui/Application.h"
 #include "ui/Files.h"
+#include "ui/MessageBox.h"
 
 namespace editor {
 
 namespace {
+const std::string kDiscardChanges = "腳本已修改但尚未保存，是否放棄修改？";
 constexpr ui::Color kErrorText = ui::Rgb(255, 255, 255);
 constexpr ui::Color kErrorBack = ui::Rgb(255, 0, 0);
 }  // namespace
@@ -82,9 +84,16 @@ void TFrmEditZub::btnsaveClick() {
   // Written beside the target and moved into place only when complete: a
   // failed write leaves an existing file whole.
   ui::WriteFileBytes(SaveDialog1.FileName(), ScriptFileText(ScriptBuffer));
+  keptScript_ = {memotg.Lines(), ScrMemo1.Lines()};
 }
 
 void TFrmEditZub::btnopenClick() {
+  // The open replaces the view and the trigger memo: work not saved is only
+  // given up when the user says so.
+  if (ScriptModified() && ui::MsgBox(kDiscardChanges, "注意", ui::MsgIcon::Warning,
+                                     ui::MsgButtons::YesNo) != ui::mrYes) {
+    return;
+  }
   if (!OpenDialog1.Execute()) return;
   // Read whole before anything changes: a file that cannot be opened leaves
   // the editor as it was.
@@ -92,6 +101,10 @@ void TFrmEditZub::btnopenClick() {
   ScriptBuffer = std::move(lines);
   LoadScriptLines(ScriptBuffer);
   SyncAndReShow();
+}
+
+bool TFrmEditZub::ScriptModified() const {
+  return ScriptChanged(keptScript_, memotg.Lines(), ScrMemo1.Lines());
 }
 
 void TFrmEditZub::ShowNotice(const std::string& msg) {

@@ -22,7 +22,39 @@ void TFrmEditZub::BindPaletteEvents() {
   ctrlGrid.OnClick = [this] { ctrlGridClick(); };
   OtherGrid.OnDblClick = [this] { OtherGridDblClick(); };
   OtherGrid.OnClick = [this] { OtherGridClick(); };
+  WalkGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(WalkGrid, PalettePage::Walk); };
+  DlgGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(DlgGrid, PalettePage::Dlg); };
+  ifGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(ifGrid, PalettePage::If); };
+  ctrlGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(ctrlGrid, PalettePage::Ctrl); };
+  OtherGrid.OnKeyDown = [this](WORD&, ui::ShiftState) {
+    GridKeyDown(OtherGrid, PalettePage::Other);
+  };
   pgct.OnChange = [this] { pgctChange(); };
+}
+
+namespace {
+// Posted by a key on a grid: wParam the page, lParam the grid's row before
+// the key.
+constexpr UINT kGridKeyHandled = WM_APP + 1;
+}  // namespace
+
+// The key reaches this event before the list moves its selection: the note
+// posted here is read once the list has handled the key.
+void TFrmEditZub::GridKeyDown(ui::StringGrid& grid, PalettePage page) {
+  PostMessageW(Handle(), kGridKeyHandled, static_cast<WPARAM>(page), grid.Row());
+}
+
+bool TFrmEditZub::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  if (msg != kGridKeyHandled) return ui::Form::HandleMessage(msg, wp, lp, result);
+  const std::pair<ui::StringGrid*, PalettePage> grids[] = {
+      {&WalkGrid, PalettePage::Walk}, {&DlgGrid, PalettePage::Dlg},     {&ifGrid, PalettePage::If},
+      {&ctrlGrid, PalettePage::Ctrl}, {&OtherGrid, PalettePage::Other},
+  };
+  for (auto [grid, page] : grids) {
+    if (static_cast<WPARAM>(page) == wp && grid->Row() != lp) GridClick(*grid, page);
+  }
+  result = 0;
+  return true;
 }
 
 void TFrmEditZub::FillCommandGrids() {

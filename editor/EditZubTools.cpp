@@ -34,7 +34,14 @@ void TFrmEditZub::ReAddLine() {
   std::optional<std::vector<std::string>> numbered = NumberUnlabelledLines(ScriptBuffer);
   if (!numbered) return;
   ScriptBuffer = std::move(*numbered);
+  // The re-show fills a new window, which starts at the top. Numbering keeps
+  // every line on its row, so the view goes back to where the user was
+  // working, with the caret at the start of its line.
+  const POINT scroll = ScrMemo1.ScrollPosition();
+  const int caretLine = ScrMemo1.LineAt(ScrMemo1.SelStart());
   ReShowScr();
+  ScrMemo1.SetSelection(ScrMemo1.LineStart(caretLine), 0);
+  ScrMemo1.SetScrollPosition(scroll);
 }
 
 void TFrmEditZub::RemoveComments() {

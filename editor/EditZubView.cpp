@@ -16,6 +16,7 @@ void TFrmEditZub::LoadScriptLines(const std::vector<std::string>& lines) {
   SplitScript split = SplitTriggerLines(lines);
   memotg.SetText(ScriptFileText(split.Triggers));
   ScrMemo1.SetText(ScriptFileText(split.View));
+  keptScript_ = {memotg.Lines(), ScrMemo1.Lines()};
 }
 
 void TFrmEditZub::SyncAndReShow() {

@@ -86,7 +86,6 @@ AppendedLine BuildAppendedLine(std::string_view statement, int32_t maxLabel, Bra
     if (state == BranchState::Else) line.Body = kElseWord;
     line.Body += statement;
   }
-  line.StateAfter = StateAfterAppend(statement, state);
   line.Comment = IsBlankOrComment(line.Body);
   return line;
 }

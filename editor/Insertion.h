@@ -75,18 +75,17 @@ enum class BranchState {
   Else,    // "否則"
 };
 
-// The line that appending `statement` writes, and the state afterwards.
+// The line that appending `statement` writes.
 struct AppendedLine {
   std::string LabelColumn;
   std::string Body;      // the statement, with the branch word in front where one belongs
   bool Comment = false;  // the body is blank or a comment (drawn in the comment colour)
-  BranchState StateAfter = BranchState::Normal;
 };
 // A condition ("如果" first) is appended as it stands and starts the then
 // state; a jump ("跳轉" first) gets the branch word of the current state and
 // ends it; every other statement gets the branch word of the current state.
 AppendedLine BuildAppendedLine(std::string_view statement, int32_t maxLabel, BranchState state);
-// The state after appending `statement` in `state`, as BuildAppendedLine gives it.
+// The state after appending `statement` in `state`.
 BranchState StateAfterAppend(std::string_view statement, BranchState state);
 
 // The view's last line as the editor's own last insertion, rebuild or

@@ -55,6 +55,16 @@ std::vector<std::string> HandBackLines(const std::vector<std::string>& handedOve
   return JoinScript(triggers, view);
 }
 
+bool ScriptChanged(const SplitScript& kept, const std::vector<std::string>& triggers,
+                   const std::vector<std::string>& view) {
+  if (kept.Triggers != triggers || kept.View.size() != view.size()) return true;
+  for (size_t i = 0; i < view.size(); ++i) {
+    ViewLine was = LayOutLine(kept.View[i]), now = LayOutLine(view[i]);
+    if (was.Label != now.Label || was.Body != now.Body) return true;
+  }
+  return false;
+}
+
 std::string ScriptFileText(const std::vector<std::string>& lines) {
   size_t size = 0;
   for (const std::string& line : lines) size += line.size() + 2;

@@ -69,6 +69,14 @@ std::vector<std::string> HandBackLines(const std::vector<std::string>& handedOve
                                        const std::vector<std::string>& triggers,
                                        const std::vector<std::string>& view);
 
+// Whether the script in the trigger memo and the view says something other
+// than `kept` (what was handed over, opened or saved last). View lines are
+// compared as a re-show lays them out, so a re-show alone (the check's)
+// changes nothing, nor do blanks around a label or a statement; trigger
+// lines are compared as they stand.
+bool ScriptChanged(const SplitScript& kept, const std::vector<std::string>& triggers,
+                   const std::vector<std::string>& view);
+
 // The bytes of a script file: every line, the last included, ends with CR LF.
 std::string ScriptFileText(const std::vector<std::string>& lines);
 

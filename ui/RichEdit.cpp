@@ -341,36 +341,79 @@ void RichEdit::SetSelectionDefaultColors() {
   SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
 
-// Wine's EM_SCROLLCARET scrolls the least, by pixels, and can leave the
-// caret's line cut at the top or under the horizontal scroll bar: whole lines
-// are scrolled after it until the line is inside the client area.
+// Wine's EM_SCROLLCARET scrolls the least, by pixels: the caret's line
+// ends up as the bottom row with the row at the top cut, or under the
+// horizontal scroll bar. After it the view is set by pixels (EM_LINESCROLL
+// lands one row short after a cut) so that the caret's line is whole and
+// the top row starts at the top of the text area. The caret after a final
+// line break stands on the empty row that is no line of the text: the last
+// line is the one brought into view, and the empty row may be cut.
 void RichEdit::ScrollCaret() {
   SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
-  RECT client{};
-  GetClientRect(Handle(), &client);
-  HDC dc = GetDC(Handle());
-  HGDIOBJ old = SelectObject(dc, App().FontHandle(GetFont()));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(Handle(), dc);
-  const int lineHeight = std::max<int>(metrics.tmHeight, 1);
-  for (int tries = 0; tries < 4; ++tries) {
+  RECT area{};
+  SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const int height = area.bottom - area.top;
+  auto rowStart = [&](int row) {
+    return static_cast<int>(SendMessageW(Handle(), EM_LINEINDEX, row, 0));
+  };
+  // Rows in the document's pixels, counted from the top of the text.
+  POINT scroll{};
+  SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  auto rowTop = [&](int row) {
     POINTL at{};
-    SendMessageW(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), SelStart());
-    int lines = 0;
-    if (at.y < client.top) {
-      lines = -((client.top - at.y + lineHeight - 1) / lineHeight);
-    } else if (at.y + lineHeight > client.bottom) {
-      lines = (at.y + lineHeight - client.bottom + lineHeight - 1) / lineHeight;
-    }
-    if (lines == 0) break;
-    SendMessageW(Handle(), EM_LINESCROLL, 0, lines);
+    SendMessageW(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), rowStart(row));
+    return static_cast<int>(at.y) - area.top + scroll.y;
+  };
+  const int caret = SelStart();
+  int row = static_cast<int>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, caret));
+  GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  const int end = static_cast<int>(
+      SendMessageW(Handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+  if (row > 0 && caret == end && rowStart(row) == end) --row;
+  const int top = rowTop(row);
+  int bottom =
+      rowStart(row + 1) >= 0 ? rowTop(row + 1) : top + (row > 0 ? top - rowTop(row - 1) : 0);
+  int target = scroll.y;
+  if (top < target) target = top;
+  if (bottom > target + height) target = bottom - height;
+  if (target != scroll.y) {
+    POINT to{scroll.x, target};
+    SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&to));
+    SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  }
+  // A cut top row: down to the next row or up to its own start, whichever
+  // keeps the caret's line whole and the control allows (at the end of the
+  // text it scrolls no further down).
+  const int first = FirstVisibleLine();
+  const int firstTop = rowTop(first);
+  if (firstTop >= scroll.y) return;
+  const int down = rowStart(first + 1) >= 0 ? rowTop(first + 1) : -1;
+  for (int to : {down, firstTop}) {
+    if (to < 0 || to > top || bottom > to + height) continue;
+    POINT want{scroll.x, to};
+    SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&want));
+    POINT now{};
+    SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&now));
+    if (now.y == to) return;
   }
 }
 
 int RichEdit::FirstVisibleLine() const {
   return static_cast<int>(SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+int RichEdit::LineAt(int position) const {
+  return static_cast<int>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, position));
+}
+
+POINT RichEdit::ScrollPosition() const {
+  POINT position{};
+  SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
+  return position;
+}
+
+void RichEdit::SetScrollPosition(POINT position) {
+  SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
 }
 
 RichEdit::CharColors RichEdit::ColorsAt(int position) const {

@@ -67,6 +67,12 @@ class RichEdit : public Control {
   void SetSelectionDefaultColors();
   void ScrollCaret();
   int FirstVisibleLine() const;
+  // The line a position lies on.
+  int LineAt(int position) const;
+  // Where the view is scrolled to, in the text's pixels; a refill starts at
+  // the top, and this puts it back.
+  POINT ScrollPosition() const;
+  void SetScrollPosition(POINT position);
 
   static constexpr COLORREF kAutoBack = 0xFFFFFFFF;
   struct CharColors {

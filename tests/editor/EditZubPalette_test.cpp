@@ -58,6 +58,21 @@ const GridOfPage kGrids[] = {
      &TFrmEditZub::OtherGridClick},
 };
 
+// A key pressed and released on the keyboard, for the window with the focus;
+// the messages are handled until `done` holds or a second has passed.
+void PressKey(WORD key, const std::function<bool()>& done) {
+  INPUT press[2] = {};
+  press[0].type = press[1].type = INPUT_KEYBOARD;
+  press[0].ki.wVk = press[1].ki.wVk = key;
+  press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, press, sizeof(INPUT));
+  for (int waited = 0; waited < 1000 && !done(); waited += 10) {
+    ui::App().ProcessMessages();
+    Sleep(10);
+  }
+  ui::App().ProcessMessages();
+}
+
 class EditorPalette : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -174,6 +189,39 @@ TEST_F(EditorPalette, EveryRowInsertsItsStatementAndShowsItsHelp) {
   EXPECT_EQ(LastLine(), "10   如果HP<=0%");
   Insert(e.ctrlGrid, 4);
   EXPECT_EQ(LastLine(), "20   那么let k1=");
+}
+
+// The help follows the current row when the keyboard moves it, as it
+// follows a click: real key presses on the focused grid of the page the
+// palette opens on.
+TEST_F(EditorPalette, TheHelpFollowsTheRowTheKeyboardMovesTo) {
+  TFrmEditZub& e = *e_;
+  const Lines helpFile = ScriptFileLines(ui::ReadFileBytes(HelpFileName));
+  const PaletteGridData& data = PaletteGrid(PalettePage::Ctrl);
+  e.Show();
+  SetForegroundWindow(e.Handle());
+  ui::StringGrid& grid = e.ctrlGrid;
+  grid.SetRow(3);
+  grid.SetFocus();
+  struct Step {
+    WORD key;
+    int row;
+  };
+  const Step steps[] = {{VK_DOWN, 4}, {VK_DOWN, 5}, {VK_UP, 4}, {VK_HOME, 1}, {VK_END, 11}};
+  for (const Step& s : steps) {
+    e.Memo1.Clear();
+    PressKey(s.key, [&] { return e.Memo1.LineCount() > 0; });
+    EXPECT_EQ(grid.Row(), s.row) << "key " << s.key;
+    Lines expected = SectionOf(helpFile, HelpKeyText(data.HelpKeys[s.row]));
+    EXPECT_FALSE(expected.empty()) << "row " << s.row;
+    EXPECT_EQ(e.Memo1.Lines(), expected) << "key " << s.key << ", row " << s.row;
+  }
+  // A key that leaves the row where it was shows nothing new.
+  e.Memo1.Clear();
+  PressKey(VK_DOWN, [] { return false; });
+  EXPECT_EQ(grid.Row(), 11);
+  EXPECT_EQ(e.Memo1.LineCount(), 0);
+  e.Hide();
 }
 
 // A double-click on the header row or below the last row inserts the
@@ -298,8 +346,9 @@ TEST_F(EditorPalette, LabelsFollowTheHighestOne) {
   EXPECT_EQ(LastLine(), "10010 自動揀物");
 }
 
-// The view's last line, inserted or highlighted, is shown whole: Wine
-// scrolls by pixels and lays the text out under the horizontal scroll bar.
+// The view's last line, inserted or highlighted, is shown whole, and so is
+// the row at the top: Wine scrolls by pixels and lays the text out under the
+// horizontal scroll bar.
 TEST_F(EditorPalette, TheInsertedLineIsShownWhole) {
   Lines script;
   for (int i = 1; i <= 100; ++i) script.push_back(std::to_string(i * 10) + " 自動戰斗");
@@ -308,6 +357,8 @@ TEST_F(EditorPalette, TheInsertedLineIsShownWhole) {
   ui::RichEdit& v = e.ScrMemo1;
   RECT client{};
   GetClientRect(v.Handle(), &client);
+  RECT area{};  // the text area inside the frame
+  SendMessageW(v.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
   auto top = [&](int line) {
     POINTL at{};
     SendMessageW(v.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), v.LineStart(line));
@@ -335,6 +386,7 @@ TEST_F(EditorPalette, TheInsertedLineIsShownWhole) {
     EXPECT_GT(height, 0) << "step " << step;
     EXPECT_GE(top(last), client.top) << "step " << step;
     EXPECT_LE(top(last) + height, client.bottom) << "step " << step;
+    EXPECT_EQ(top(v.FirstVisibleLine()), area.top) << "step " << step << ": the top row is cut";
   }
   e.Hide();
 }
@@ -461,6 +513,8 @@ TEST_F(EditorPalette, ALoadedScriptsLastLineIsNeverRebuilt) {
   const Loader loaders[] = {
       {"open",
        [&] {
+         // The insertion changed the script: the open asks to give it up.
+         person_.messageBoxAnswers.push_back(ui::mrYes);
          person_.fileDialogAnswers.push_back(file);
          e.btnopenClick();
        }},

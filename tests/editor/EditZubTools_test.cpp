@@ -114,6 +114,28 @@ TEST_F(EditorTools, EachToolLeavesViewAndLineList) {
   EXPECT_EQ(e.ScrMemo1.Lines(), Lines{"     飛"});
 }
 
+// Numbering a long script leaves the view where the user was working: the
+// same first row shown and the caret on the same line.
+TEST_F(EditorTools, NumberingKeepsThePlaceInTheView) {
+  Lines script;
+  for (int i = 0; i < 300; ++i) script.push_back(i % 2 ? "自動戰斗" : "飛");
+  TFrmEditZub& e = Load(script);
+  e.Show();
+  ui::RichEdit& v = e.ScrMemo1;
+  for (int line : {200, 299}) {
+    v.SetSelection(v.LineStart(line) + 1, 0);
+    v.ScrollCaret();
+    const int first = v.FirstVisibleLine();
+    ASSERT_GT(first, 100) << "line " << line;
+    e.btnAddLine.Click();
+    ASSERT_TRUE(v.Line(line).starts_with(std::to_string((line + 1) * 10) + " ")) << v.Line(line);
+    EXPECT_EQ(v.FirstVisibleLine(), first) << "line " << line;
+    EXPECT_EQ(v.SelStart(), v.LineStart(line)) << "line " << line;
+    Load(script);
+  }
+  e.Hide();
+}
+
 TEST_F(EditorTools, TriggersFromTheConditionMenu) {
   TFrmEditZub& e = *e_;
   // The menu belongs to the condition grid, whose right-click makes the row

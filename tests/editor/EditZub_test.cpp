@@ -250,6 +250,99 @@ TEST_F(AdvancedEditor, SaveWritesTriggersFirstAndOpenReadsThemBack) {
   EXPECT_EQ(second->ScriptBuffer, (Lines{"10 自動戰斗", "* 注釋", "20 跳轉到第[10]行"}));
 }
 
+// Opening a file gives up what the editor shows. After a change since the
+// hand-over, the last open or the last save the user is asked first, and
+// "No" leaves everything as it was; a re-show alone is no change.
+TEST_F(AdvancedEditor, OpenAsksFirstWhenTheScriptWasChanged) {
+  const std::string trigger = "触發器:如果HP<=10%,那么跳轉到腳本第[10]行";
+  const Lines script = {trigger, "10 自動戰斗", "飛"};
+  const std::filesystem::path other = ScriptFile("other.zub");
+  ui::WriteFileBytes(other, "10 下線\r\n");
+  const std::filesystem::path saved = ScriptFile("saved.zub");
+  auto type = [](TFrmEditZub& e) { e.ScrMemo1.AddLine("30   飛"); };
+  struct Case {
+    const char* name;
+    std::function<void(TFrmEditZub&)> act;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing done", [](TFrmEditZub&) {}, false},
+      {"a successful check", [](TFrmEditZub& e) { e.btnexecClick(); }, false},
+      {"a line typed and taken away again",
+       [&](TFrmEditZub& e) {
+         type(e);
+         e.ScrMemo1.DeleteLine(2);
+       },
+       false},
+      {"a line typed", type, true},
+      {"a trigger line typed", [&](TFrmEditZub& e) { e.memotg.AddLine(trigger); }, true},
+      {"a palette insertion", [](TFrmEditZub& e) { e.InsertCommand("自動戰斗"); }, true},
+      {"numbering", [](TFrmEditZub& e) { e.btnAddLineClick(); }, true},
+      {"labels removed", [](TFrmEditZub& e) { e.btnClearLineNoClick(); }, true},
+      {"a line typed, then saved",
+       [&](TFrmEditZub& e) {
+         type(e);
+         person_.fileDialogAnswers.push_back(saved);
+         e.btnsaveClick();
+       },
+       false},
+      {"a line typed, the save cancelled",
+       [&](TFrmEditZub& e) {
+         type(e);
+         e.btnsaveClick();
+       },
+       true},
+      {"a file opened",
+       [&](TFrmEditZub& e) {
+         person_.fileDialogAnswers.push_back(other);
+         e.btnopenClick();
+       },
+       false},
+      {"a file opened, then a line typed",
+       [&](TFrmEditZub& e) {
+         person_.fileDialogAnswers.push_back(other);
+         e.btnopenClick();
+         type(e);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    for (int answer : {ui::mrNo, ui::mrYes}) {
+      if (!c.asks && answer == ui::mrNo) continue;
+      const std::string name = std::string(c.name) + (answer == ui::mrYes ? ", yes" : ", no");
+      editor_ = ui::NewForm<TFrmEditZub>();
+      TFrmEditZub& e = Load(script);
+      person_.fileDialogAnswers.clear();
+      c.act(e);
+      const Lines triggers = e.memotg.Lines(), view = e.ScrMemo1.Lines(), buffer = e.ScriptBuffer;
+      person_.messageBoxes.clear();
+      person_.fileDialogs.clear();
+      person_.messageBoxAnswers = {answer};
+      person_.fileDialogAnswers = {other};
+      e.btnopenClick();
+      if (c.asks) {
+        ASSERT_EQ(person_.messageBoxes.size(), 1u) << name;
+        EXPECT_EQ(person_.messageBoxes[0].text, "腳本已修改但尚未保存，是否放棄修改？") << name;
+        EXPECT_EQ(person_.messageBoxes[0].caption, "注意") << name;
+        EXPECT_EQ(person_.messageBoxes[0].buttons, ui::MsgButtons::YesNo) << name;
+      } else {
+        EXPECT_TRUE(person_.messageBoxes.empty()) << name;
+      }
+      if (!c.asks || answer == ui::mrYes) {
+        EXPECT_EQ(person_.fileDialogs.size(), 1u) << name;
+        EXPECT_EQ(e.ScrMemo1.Lines(), Lines{"10   下線"}) << name;
+        EXPECT_TRUE(e.memotg.Lines().empty()) << name;
+      } else {
+        EXPECT_TRUE(person_.fileDialogs.empty()) << name;
+        EXPECT_EQ(e.ScrMemo1.Lines(), view) << name;
+        EXPECT_EQ(e.memotg.Lines(), triggers) << name;
+        EXPECT_EQ(e.ScriptBuffer, buffer) << name;
+      }
+    }
+  }
+  SetLastTemplate("");
+}
+
 TEST_F(AdvancedEditor, RefusedSaveShowsTheNoticeAndWritesNothing) {
   TFrmEditZub& e = Load({"10 自動戰斗", "20 跳轉到第[30]行"});
   e.btnsaveClick();

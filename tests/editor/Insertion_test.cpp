@@ -106,7 +106,7 @@ TEST(AppendedLine, BranchWordsAndStateChanges) {
     AppendedLine line = BuildAppendedLine(s.Statement, 20, s.Before);
     EXPECT_EQ(line.LabelColumn, "30   ") << s.Statement;
     EXPECT_EQ(line.Body, s.Body);
-    EXPECT_EQ(line.StateAfter, s.After) << s.Body;
+    EXPECT_EQ(StateAfterAppend(s.Statement, s.Before), s.After) << s.Body;
     EXPECT_FALSE(line.Comment) << s.Body;
   }
   EXPECT_TRUE(BuildAppendedLine("*note", 0, BranchState::Normal).Comment);

@@ -106,6 +106,36 @@ TEST(ScriptViewSplit, HandBackKeepsAnUntouchedScriptAsItCame) {
   }
 }
 
+// What counts as a change of the script since it was handed over, opened or
+// saved: what it says, not how the view lays it out.
+TEST(ScriptViewSplit, AChangeIsWhatTheScriptSaysNotItsLayout) {
+  const SplitScript kept = {{"触發器:x"}, {"10 自動戰斗", "* 注釋", "", "1x 飛"}};
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Triggers, View;
+    bool Changed;
+  };
+  const Case cases[] = {
+      {"as kept", kept.Triggers, kept.View, false},
+      {"re-shown", kept.Triggers, {"10   自動戰斗", "     * 注釋", "     ", "1x 飛"}, false},
+      {"blanks after a statement", kept.Triggers, {"10 自動戰斗  ", "* 注釋", "", "1x 飛"}, false},
+      {"a statement changed", kept.Triggers, {"10 自動戰斗", "* 注釋", "", "1x 下線"}, true},
+      {"a label changed", kept.Triggers, {"20 自動戰斗", "* 注釋", "", "1x 飛"}, true},
+      {"a label added", kept.Triggers, {"10 自動戰斗", "* 注釋", "", "20 1x 飛"}, true},
+      {"a bad label re-spaced", kept.Triggers, {"10 自動戰斗", "* 注釋", "", "1x  飛"}, true},
+      {"a line added", kept.Triggers, {"10 自動戰斗", "* 注釋", "", "1x 飛", ""}, true},
+      {"a line removed", kept.Triggers, {"10 自動戰斗", "* 注釋", "1x 飛"}, true},
+      {"a trigger line changed", {"触發器:y"}, kept.View, true},
+      {"a trigger line moved into the view",
+       {},
+       {"触發器:x", "10 自動戰斗", "* 注釋", "", "1x 飛"},
+       true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScriptChanged(kept, c.Triggers, c.View), c.Changed) << c.Name;
+  }
+}
+
 TEST(ScriptViewSplit, FileTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(ScriptFileText({}), "");
   EXPECT_EQ(ScriptFileText({""}), "\r\n");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <richedit.h>
 
 #include <string>
 #include <vector>
@@ -128,6 +130,51 @@ TEST_F(RichEditTest, ARefillKeepsPlaceFocusAndEvents) {
   SendMessageW(edit.Handle(), WM_KEYDOWN, 'X', 1);
   EXPECT_EQ(keys, 1);
   EXPECT_EQ(edit.Lines(), (std::vector<std::string>{"10   飛"}));
+  form.Hide();
+}
+
+// Scrolling the caret into view moves by whole rows: the caret's line is
+// whole and so is the row at the top, wherever the caret comes from. The
+// caret after the final line break stands on no line of the text: the last
+// line is the one brought into view.
+TEST_F(RichEditTest, TheCaretIsScrolledIntoViewByWholeRows) {
+  std::vector<ui::RichEdit::Run> runs;
+  for (int i = 1; i <= 300; ++i) runs.push_back({std::to_string(i * 10) + " 自動戰斗\r\n", kGreen});
+  edit.SetRuns(runs);
+  form.Show();
+  auto top = [&](int position) {
+    POINTL at{};
+    SendMessageW(edit.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), position);
+    return static_cast<int>(at.y);
+  };
+  RECT area{};
+  SendMessageW(edit.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const int rowHeight = top(edit.LineStart(1)) - top(edit.LineStart(0));
+  ASSERT_GT(rowHeight, 0);
+  const int end = edit.LineStart(299) + edit.LineLength(299) + 1;
+  struct Case {
+    const char* name;
+    int caret;  // a position
+    int line;   // the line that must show whole
+  };
+  const Case cases[] = {
+      {"far down", edit.LineStart(250), 250},
+      {"up, above the view", edit.LineStart(100), 100},
+      {"down a little", edit.LineStart(125), 125},
+      {"the last line", edit.LineStart(299), 299},
+      {"back to the top", 3, 0},
+      {"after the final line break", end, 299},
+      {"inside the view", edit.LineStart(290), 290},
+  };
+  for (const Case& c : cases) {
+    edit.SetSelection(c.caret, 0);
+    edit.ScrollCaret();
+    int first = edit.FirstVisibleLine();
+    EXPECT_EQ(top(edit.LineStart(first)), area.top) << c.name << ": the top row is cut";
+    int lineTop = top(edit.LineStart(c.line));
+    EXPECT_GE(lineTop, area.top) << c.name;
+    EXPECT_LE(lineTop + rowHeight, area.bottom) << c.name;
+  }
   form.Hide();
 }
 
