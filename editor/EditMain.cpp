@@ -243,6 +243,8 @@ void TFrmMain::OpenAdvancedEditor() {
   // came keeps its trigger lines where the user put them.
   edtPrg.SetText(
       ScriptFileText(HandBackLines(handedOver, editor->memotg.Lines(), editor->ScrMemo1.Lines())));
+  // A script the editor saved or opened, and left so, is in a file already.
+  if (editor->ScriptInFile()) cleanLines_ = edtPrg.Lines();
 }
 
 void TFrmMain::SetCityStepEnabled(bool enabled) {

@@ -165,6 +165,10 @@ class TFrmEditZub : public ui::Form {
   // handed over, opened or saved last (a re-show alone is no change): what
   // an open would give up, so it asks first.
   bool ScriptModified() const;
+  // Whether what the editor shows is what a file holds: the last open or
+  // confirmed save, unchanged since. The main window then has nothing to
+  // ask about either.
+  bool ScriptInFile() const { return keptInFile_ && !ScriptModified(); }
   // The notice popup with a message; returns at once.
   void ShowNotice(const std::string& msg);
 
@@ -246,6 +250,8 @@ class TFrmEditZub : public ui::Form {
   std::optional<WrittenLine> lastWritten_;
   // The script as the hand-over, the last open or the last save left it.
   SplitScript keptScript_;
+  // Whether keptScript_ came from a file (an open or a save), not the hand-over.
+  bool keptInFile_ = false;
 };
 
 // The open editor, while OpenAdvancedEditor runs it.

@@ -85,6 +85,7 @@ void TFrmEditZub::btnsaveClick() {
   // failed write leaves an existing file whole.
   ui::WriteFileBytes(SaveDialog1.FileName(), ScriptFileText(ScriptBuffer));
   keptScript_ = {memotg.Lines(), ScrMemo1.Lines()};
+  keptInFile_ = true;
 }
 
 void TFrmEditZub::btnopenClick() {
@@ -100,6 +101,7 @@ void TFrmEditZub::btnopenClick() {
   std::vector<std::string> lines = ScriptFileLines(ui::ReadFileBytes(OpenDialog1.FileName()));
   ScriptBuffer = std::move(lines);
   LoadScriptLines(ScriptBuffer);
+  keptInFile_ = true;
   SyncAndReShow();
 }
 

@@ -17,6 +17,7 @@ void TFrmEditZub::LoadScriptLines(const std::vector<std::string>& lines) {
   memotg.SetText(ScriptFileText(split.Triggers));
   ScrMemo1.SetText(ScriptFileText(split.View));
   keptScript_ = {memotg.Lines(), ScrMemo1.Lines()};
+  keptInFile_ = false;
 }
 
 void TFrmEditZub::SyncAndReShow() {

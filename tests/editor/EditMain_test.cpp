@@ -493,10 +493,46 @@ TEST_F(MainWindow, ChangesSinceTheLastOpenOrSaveAreWhatACloseAsksAbout) {
          f.btnlook.Click();
        },
        true},
+      {"the advanced editor saved what it handed back",
+       [&](TFrmMain& f) {
+         open(f);
+         person_.Answer<TFrmEditZub>([&](TFrmEditZub& e) {
+           e.ScrMemo1.AddLine("自動揀物");
+           person_.fileDialogAnswers = {"advanced"};
+           e.btnsave.Click();
+           e.Close();
+         });
+         f.btnlook.Click();
+       },
+       false},
+      {"the advanced editor saved, then changed more",
+       [&](TFrmMain& f) {
+         open(f);
+         person_.Answer<TFrmEditZub>([&](TFrmEditZub& e) {
+           person_.fileDialogAnswers = {"advanced"};
+           e.btnsave.Click();
+           e.ScrMemo1.AddLine("自動揀物");
+           e.Close();
+         });
+         f.btnlook.Click();
+       },
+       true},
+      {"the advanced editor opened a file and handed it back as it stands",
+       [&](TFrmMain& f) {
+         ui::WriteFileBytes(Script("in.zub"), script);
+         person_.Answer<TFrmEditZub>([&](TFrmEditZub& e) {
+           person_.fileDialogAnswers = {"in"};
+           e.btnopen.Click();
+           e.Close();
+         });
+         f.btnlook.Click();
+       },
+       false},
   };
   for (const Case& c : cases) {
     TFrmMain& f = Start();
     c.act(f);
+    EXPECT_TRUE(person_.fileDialogAnswers.empty()) << c.what;
     person_.messageBoxes.clear();
     EXPECT_EQ(f.ScriptModified(), c.changed) << c.what;
     ui::CloseAction action = ui::CloseAction::Hide;
