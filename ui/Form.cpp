@@ -249,8 +249,9 @@ void Form::FocusActiveControl() {
   } else {
     target = GetNextDlgTabItem(Handle(), nullptr, FALSE);
   }
+  // Plain SetFocus: the caret and selection stay where the person left them.
   if (canTake(target)) {
-    FocusFromKeyboard(target);
+    ::SetFocus(target);
   } else {
     ::SetFocus(Handle());
   }

@@ -155,4 +155,21 @@ TEST_F(Keyboard, AFormRunModallyTakesTheFocusIntoItsControl) {
   }
 }
 
+TEST_F(Keyboard, AfterAModalRunTheKeysGoBackWhereTheyWent) {
+  ui::Edit first(&form, {10, 10, 100, 21}, "ab");
+  ui::Edit second(&form, {10, 40, 100, 21}, "ab");
+  second.SetFocus();
+  person::Press({VK_END});
+  ui::Form modal;
+  modal.SetBounds({100, 100, 300, 200});
+  ui::Edit inModal(&modal, {10, 10, 100, 21});
+  TypingPerson person(modal);
+  modal.ShowModal();
+  ASSERT_EQ(inModal.Text(), "12");
+  // The same control, its caret where it was: nothing selected anew.
+  person::Press({'C'});
+  EXPECT_EQ(first.Text(), "ab");
+  EXPECT_EQ(second.Text(), "abc");
+}
+
 }  // namespace
