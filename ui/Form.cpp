@@ -234,23 +234,23 @@ void Form::RunModalLoop() {
   Hide();
 }
 
+bool Form::CanFocus(HWND window) const {
+  return window && IsChild(Handle(), window) && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
 // The control that had the focus when the form was last left, else the
 // named one, else the first in tab order; the form itself when none can.
 void Form::FocusActiveControl() {
-  auto canTake = [this](HWND window) {
-    return window && IsChild(Handle(), window) && IsWindowVisible(window) &&
-           IsWindowEnabled(window);
-  };
   HWND target = nullptr;
-  if (canTake(lastFocus_)) {
+  if (CanFocus(lastFocus_)) {
     target = lastFocus_;
-  } else if (activeControl_ && canTake(activeControl_->Handle())) {
+  } else if (activeControl_ && CanFocus(activeControl_->Handle())) {
     target = activeControl_->Handle();
   } else {
     target = GetNextDlgTabItem(Handle(), nullptr, FALSE);
   }
   // Plain SetFocus: the caret and selection stay where the person left them.
-  if (canTake(target)) {
+  if (CanFocus(target)) {
     ::SetFocus(target);
   } else {
     ::SetFocus(Handle());
@@ -302,6 +302,9 @@ bool Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         return false;
       }
       if (HIWORD(wp)) return false;  // minimised
+      // Outside a modal run a form that no control has left yet keeps its
+      // own window focused, as it always did.
+      if (!inModal_ && !CanFocus(lastFocus_)) return false;
       FocusActiveControl();
       result = 0;
       return true;

@@ -122,6 +122,7 @@ class Form : public Control {
  private:
   void ApplyFrame();
   void PlaceForShow();
+  bool CanFocus(HWND window) const;
   void FocusActiveControl();
 
   std::string caption_;
