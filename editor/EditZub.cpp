@@ -205,6 +205,7 @@ TFrmEditZub::TFrmEditZub()
   MemoMess.SetAlign(ui::Align::Client);
   MemoMess.SetText(std::string(kFirstMessage) + "\r\n");
   ScrMemo1.SetAlign(ui::Align::Client);
+  SetActiveControl(&ScrMemo1);  // the person opens the editor to write the script
   ScrMemo1.OnKeyDown = [this](WORD& key, ui::ShiftState shift) { ScrMemo1KeyDown(key, shift); };
 
   EdtMapName.SetReadOnly(true);

@@ -30,6 +30,8 @@ TFrmMsg::TFrmMsg()
   // Left open after one use of the advanced editor, its buttons still close
   // it while the next one runs modally.
   SetUsableInModalRuns(true);
+  // The person goes on typing in the advanced editor while it is up.
+  SetTakesFocus(false);
   SetClientSize(305, 167);
   SetPosition(ui::FormPosition::ScreenCenter);
 
@@ -73,7 +75,7 @@ void TFrmMsg::SpeedButton1Click() {
 void TFrmMsg::BringToFront() {
   Show();
   // Shown already: only to the front again.
-  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 TFrmMsg& NoticePopup() {

@@ -202,7 +202,7 @@ bool Application::PreTranslate(MSG& msg) {
   if (focused && focused->WantTabs()) return false;
   HWND next =
       GetNextDlgTabItem(root, focused ? focused->Handle() : nullptr, GetKeyState(VK_SHIFT) < 0);
-  if (next) SetFocus(next);
+  if (next) Control::FocusFromKeyboard(next);
   return true;
 }
 

@@ -24,4 +24,10 @@ bool Button::HandleCommand(WORD code) {
   return true;
 }
 
+bool Button::HandleDialogKey(WORD key) {
+  if (key != VK_RETURN) return false;
+  Click();
+  return true;
+}
+
 }  // namespace ui

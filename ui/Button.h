@@ -20,6 +20,9 @@ class Button : public Control {
 
  protected:
   bool HandleCommand(WORD code) override;
+  // Enter clicks the focused button, as in Windows dialogs (the BUTTON
+  // window itself answers only Space).
+  bool HandleDialogKey(WORD key) override;
 };
 
 }  // namespace ui

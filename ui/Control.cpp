@@ -156,6 +156,16 @@ ShiftState Control::KeyShiftState() {
   return shift;
 }
 
+void Control::FocusFromKeyboard(HWND window) {
+  ::SetFocus(window);
+  // The window that took it: an editable combo box hands it to its edit.
+  HWND focus = GetFocus();
+  wchar_t className[16] = {};
+  if (!focus || !GetClassNameW(focus, className, 16) || lstrcmpiW(className, L"Edit") != 0) return;
+  if (GetWindowLongPtrW(focus, GWL_STYLE) & ES_MULTILINE) return;
+  SendMessageW(focus, EM_SETSEL, 0, -1);
+}
+
 // Fires the key-down; false when the handler took the key (set it to 0),
 // otherwise wp holds the key, perhaps changed.
 bool Control::KeyMessage(WPARAM& wp) {
@@ -195,6 +205,7 @@ LRESULT Control::WindowMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (!KeyMessage(wp)) return 0;
+      if (msg == WM_KEYDOWN && window == hwnd_ && HandleDialogKey(static_cast<WORD>(wp))) return 0;
       break;
     case WM_SETCURSOR:
       // A cursor of the control's own in place of its window class's (the
@@ -370,7 +381,7 @@ LRESULT Control::ContainerMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // would drop it.
       HWND next = LOWORD(lp) ? reinterpret_cast<HWND>(wp)
                              : GetNextDlgTabItem(GetAncestor(hwnd_, GA_ROOT), GetFocus(), wp != 0);
-      if (next) ::SetFocus(next);
+      if (next) FocusFromKeyboard(next);
       return 0;
     }
     case WM_SETCURSOR:

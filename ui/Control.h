@@ -141,6 +141,10 @@ class Control {
 
   // The modifier keys held now, as Win32's key state gives them.
   static ShiftState KeyShiftState();
+  // Gives the focus to a window as Tab does: a one-line edit reached so has
+  // its whole text selected, so typing replaces it (a click places the caret
+  // instead, by the edit itself).
+  static void FocusFromKeyboard(HWND window);
 
   static Control* FromHandle(HWND hwnd);
   // The toolkit's own window classes (forms and containers), once per process.
@@ -175,6 +179,11 @@ class Control {
   virtual void Released(bool /*inside*/) {}
   // A completed click on a graphic control.
   virtual void Clicked() {}
+
+  // A key the control's own window ignores but a dialog gives a meaning
+  // (Enter on a push button); it comes after OnKeyDown let the key pass.
+  // True when handled: the window then never sees the key.
+  virtual bool HandleDialogKey(WORD /*key*/) { return false; }
 
   // Notifications that Win32 sends to the parent, handed to the child.
   virtual bool HandleCommand(WORD /*code*/) { return false; }

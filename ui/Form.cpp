@@ -118,6 +118,15 @@ void Form::SetStayOnTop(bool stayOnTop) {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void Form::SetTakesFocus(bool takesFocus) {
+  takesFocus_ = takesFocus;
+  // Under Wine the window manager's offer of the focus (WM_TAKE_FOCUS) to a
+  // newly shown window is refused only for a window with this style.
+  LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+  style = takesFocus ? style & ~static_cast<LONG_PTR>(WS_EX_NOACTIVATE) : style | WS_EX_NOACTIVATE;
+  SetWindowLongPtrW(Handle(), GWL_EXSTYLE, style);
+}
+
 void Form::SetOwnerForm(Form* owner) {
   if (owner == this) owner = nullptr;
   owner_ = owner;
@@ -162,8 +171,13 @@ void Form::SetVisible(bool visible) {
   }
   Control::SetVisible(visible);
   if (visible && Handle()) {
-    ShowWindow(Handle(), SW_SHOW);
-    SetForegroundWindow(Handle());
+    if (takesFocus_) {
+      ShowWindow(Handle(), SW_SHOW);
+      SetForegroundWindow(Handle());
+    } else {
+      SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
   }
   if (showing && !inModal_) FireShow();
 }
@@ -200,6 +214,10 @@ void Form::RunModalLoop() {
     if (hwnd != Handle()) EnableWindow(hwnd, FALSE);
   }
   Show();
+  // Activation leaves the focus on the form's own window (or, under a window
+  // manager, on the window that had it, now disabled): typed keys would be
+  // lost until the person clicked a control.
+  FocusActiveControl();
   MSG msg;
   while (modalResult_ == mrNone) {
     BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -216,6 +234,29 @@ void Form::RunModalLoop() {
   Hide();
 }
 
+bool Form::CanFocus(HWND window) const {
+  return window && IsChild(Handle(), window) && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+// The control that had the focus when the form was last left, else the
+// named one, else the first in tab order; the form itself when none can.
+void Form::FocusActiveControl() {
+  HWND target = nullptr;
+  if (CanFocus(lastFocus_)) {
+    target = lastFocus_;
+  } else if (activeControl_ && CanFocus(activeControl_->Handle())) {
+    target = activeControl_->Handle();
+  } else {
+    target = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+  }
+  // Plain SetFocus: the caret and selection stay where the person left them.
+  if (CanFocus(target)) {
+    ::SetFocus(target);
+  } else {
+    ::SetFocus(Handle());
+  }
+}
+
 void Form::FireCreate() {
   if (created_) return;
   created_ = true;
@@ -230,7 +271,7 @@ void Form::FireDestroy() {
   DropHints(Handle());
 }
 
-bool Form::HandleMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+bool Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_SIZE:
     case WM_MOVE: {
@@ -249,6 +290,22 @@ bool Form::HandleMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
       return true;
     case WM_CLOSE:
       Close();
+      result = 0;
+      return true;
+    case WM_ACTIVATE:
+      // DefWindowProc would put the focus on the form's own window each time
+      // it is activated (a window manager does so whenever it likes), where
+      // typed keys go nowhere: the focus goes back into the controls.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+        return false;
+      }
+      if (HIWORD(wp)) return false;  // minimised
+      // Outside a modal run a form that no control has left yet keeps its
+      // own window focused, as it always did.
+      if (!inModal_ && !CanFocus(lastFocus_)) return false;
+      FocusActiveControl();
       result = 0;
       return true;
   }

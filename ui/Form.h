@@ -68,6 +68,13 @@ class Form : public Control {
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool preview) { keyPreview_ = preview; }
 
+  // The control that takes the focus when a modal run begins and the form
+  // has not been left from another one. Without one, or while it cannot take
+  // the focus, the first control in tab order does, and the form itself when
+  // it has none. Each activation of the form gives the focus back this way.
+  Control* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(Control* control) { activeControl_ = control; }
+
   void SetVisible(bool visible) override;
   // Asks OnClose, then hides the form, ends a modal run (mrCancel unless a
   // result is set) or, for the main form, the program.
@@ -84,6 +91,11 @@ class Form : public Control {
   // that floats beside all of them without blocking (a notice) stays usable.
   bool UsableInModalRuns() const { return usableInModalRuns_; }
   void SetUsableInModalRuns(bool usable) { usableInModalRuns_ = usable; }
+  // A form that never takes the focus from the window being worked in (a
+  // notice): it is shown and brought to the front without being activated,
+  // and the window manager is told not to activate it either.
+  bool TakesFocus() const { return takesFocus_; }
+  void SetTakesFocus(bool takesFocus);
   // The real modal loop; Application::RunModal calls it when no responder answers.
   void RunModalLoop();
 
@@ -110,6 +122,8 @@ class Form : public Control {
  private:
   void ApplyFrame();
   void PlaceForShow();
+  bool CanFocus(HWND window) const;
+  void FocusActiveControl();
 
   std::string caption_;
   FormPosition position_ = FormPosition::Designed;
@@ -124,6 +138,9 @@ class Form : public Control {
   bool inModal_ = false;
   bool keyPreview_ = false;
   bool usableInModalRuns_ = false;
+  Control* activeControl_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  bool takesFocus_ = true;
   int modalResult_ = mrNone;
   int maxWidth_ = 0;
 };
