@@ -453,6 +453,10 @@ TEST_F(FtpClientTest, MultiLine500ReplyIsUnsupported) {
 }
 
 TEST_F(FtpClientTest, AbortFromThePumpEndsTheTransfer) {
+  // The client serves its window at most every few milliseconds while data
+  // keeps coming; at full loopback speed the whole file can be in before
+  // the first turn.
+  UseServer("SLOW");
   ConnectOk();
   client_.Abort();  // nothing runs: no effect on the next retrieval
   pumpAction_ = [this] {

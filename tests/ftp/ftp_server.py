@@ -13,7 +13,7 @@ import struct
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, FileProducer
+from pyftpdlib.handlers import FTPHandler, FileProducer, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 USER = "zub"
@@ -155,7 +155,17 @@ class ForeignHandler(Handler):
         return Handler.ftp_PORT(self, line)
 
 
-HANDLERS = [("NORMAL", Handler), ("NOSIZE", NoSizeHandler), ("CUT", CutHandler),
+class SlowDTPHandler(ThrottledDTPHandler):
+    write_limit = 16 * 1024 * 1024
+
+
+class SlowHandler(Handler):
+    """Sends at 16 MB/s: a large file takes long enough that the client
+    serves its window several times on the way, however fast the machine."""
+    dtp_handler = SlowDTPHandler
+
+
+HANDLERS = [("NORMAL", Handler), ("SLOW", SlowHandler), ("NOSIZE", NoSizeHandler), ("CUT", CutHandler),
             ("RESET", ResetHandler), ("GREET421", Greet421Handler),
             ("MULTI500", Multi500Handler), ("DROPRETR", DropOnRetrHandler),
             ("DROPIDLE", DropIdleHandler), ("FOREIGN", ForeignHandler)]
