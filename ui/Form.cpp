@@ -230,9 +230,53 @@ void Form::FireDestroy() {
   DropHints(Handle());
 }
 
-bool Form::HandleMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+// Under a window manager a maximised window is the manager's to size: it
+// fills the screen with the frame whatever WM_GETMINMAXINFO says, and Wine
+// then keeps the window at the width allowed, with nothing drawn beside it.
+// A form with a width limit therefore never enters the maximised state: the
+// maximise command puts it over the whole height of the work area, as wide
+// as allowed, and a second one brings back where it was.
+Rect Form::ZoomedBounds() const {
+  Rect work = WorkArea();
+  return {work.left, work.top, std::min(maxWidth_, work.width), work.height};
+}
+
+void Form::Zoom(const Rect& from) {
+  Rect zoomed = ZoomedBounds();
+  if (from == zoomed) {
+    if (normalBounds_.width > 0) SetBounds(normalBounds_);
+    return;
+  }
+  normalBounds_ = from;
+  SetBounds(zoomed);
+}
+
+bool Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
+    case WM_SYSCOMMAND:
+      if ((wp & 0xFFF0) != SC_MAXIMIZE || maxWidth_ <= 0) return false;
+      Zoom(Bounds());
+      result = 0;
+      return true;
     case WM_SIZE:
+      if (wp == SIZE_MAXIMIZED && maxWidth_ > 0) {
+        // A maximise that came as no command (ShowWindow, a restored
+        // placement): undone into the zoomed bounds the same way.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(Handle(), &placement);
+        SetWindowLongPtrW(Handle(), GWL_STYLE,
+                          GetWindowLongPtrW(Handle(), GWL_STYLE) & ~WS_MAXIMIZE);
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        SetBoundsField({r.left, r.top, r.right - r.left, r.bottom - r.top});
+        const RECT& normal = placement.rcNormalPosition;
+        Zoom({normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top});
+        Resized();
+        result = 0;
+        return true;
+      }
+      [[fallthrough]];
     case WM_MOVE: {
       RECT r;
       GetWindowRect(Handle(), &r);

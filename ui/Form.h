@@ -110,6 +110,10 @@ class Form : public Control {
  private:
   void ApplyFrame();
   void PlaceForShow();
+  Rect ZoomedBounds() const;
+  // Zooms from the given bounds, or back to the bounds before when it is
+  // zoomed already.
+  void Zoom(const Rect& from);
 
   std::string caption_;
   FormPosition position_ = FormPosition::Designed;
@@ -126,6 +130,7 @@ class Form : public Control {
   bool usableInModalRuns_ = false;
   int modalResult_ = mrNone;
   int maxWidth_ = 0;
+  Rect normalBounds_;
 };
 
 // A form created on demand and freed by its creator.
