@@ -110,10 +110,8 @@ class Form : public Control {
  private:
   void ApplyFrame();
   void PlaceForShow();
-  Rect ZoomedBounds() const;
-  // Zooms from the given bounds, or back to the bounds before when it is
-  // zoomed already.
-  void Zoom(const Rect& from);
+  // Over the work area's height, as wide as allowed.
+  void Zoom();
 
   std::string caption_;
   FormPosition position_ = FormPosition::Designed;
@@ -130,7 +128,7 @@ class Form : public Control {
   bool usableInModalRuns_ = false;
   int modalResult_ = mrNone;
   int maxWidth_ = 0;
-  Rect normalBounds_;
+  bool zoomPending_ = false;
 };
 
 // A form created on demand and freed by its creator.

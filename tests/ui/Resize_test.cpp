@@ -115,7 +115,14 @@ class MaximisedForm : public ::testing::Test {
     return "";
   }
 
-  static bool Maximised() { return GetWindowLongPtrW(form_->Handle(), GWL_STYLE) & WS_MAXIMIZE; }
+  // Zoomed: over the work area's whole height, and right on the screen.
+  static bool Zoomed() {
+    RECT window;
+    GetWindowRect(form_->Handle(), &window);
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return window.bottom - window.top == work.bottom - work.top && WhatIsWrongOnTheScreen().empty();
+  }
 
   inline static ui::Form* backdrop_ = nullptr;
   inline static ui::Form* form_ = nullptr;
@@ -123,35 +130,28 @@ class MaximisedForm : public ::testing::Test {
 
 TEST_F(MaximisedForm, ShowWindowKeepsTheWidthAndTheScreenShowsOnlyTheForm) {
   ShowWindow(form_->Handle(), SW_MAXIMIZE);
-  EXPECT_TRUE(Settle([] { return WhatIsWrongOnTheScreen().empty(); })) << WhatIsWrongOnTheScreen();
-  RECT window;
-  GetWindowRect(form_->Handle(), &window);
-  RECT work;
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  EXPECT_EQ(window.bottom - window.top, work.bottom - work.top) << "the whole height";
+  EXPECT_TRUE(Settle(Zoomed)) << WhatIsWrongOnTheScreen() << ", " << form_->Height() << " high";
+  // And it stays so once the window manager has had its say.
+  Settle([] { return false; });  // the whole time
+  EXPECT_TRUE(Zoomed()) << WhatIsWrongOnTheScreen() << ", " << form_->Height() << " high";
 }
 
-// Alt+Space opens the system menu, "x" is its Maximise; the same keys again
-// bring the designed bounds back.
-TEST_F(MaximisedForm, TheSystemMenuMaximisesWithinTheWidthAndBack) {
+// Alt+Space opens the system menu, "x" is its Maximise; again, it changes
+// nothing more.
+TEST_F(MaximisedForm, TheSystemMenuMaximisesWithinTheWidth) {
   SetForegroundWindow(form_->Handle());
   SetFocus(form_->Handle());
   Settle([] { return GetForegroundWindow() == form_->Handle(); });
-  auto maximiseByKeys = [] {
+  for (int time = 1; time <= 2; ++time) {
     PressKeys({{VK_MENU, true},
                {VK_SPACE, true},
                {VK_SPACE, false},
                {VK_MENU, false},
                {'X', true},
                {'X', false}});
-  };
-  maximiseByKeys();
-  EXPECT_TRUE(Settle([] { return form_->Width() > kDesigned.width || Maximised(); }))
-      << "no maximise";
-  EXPECT_TRUE(Settle([] { return WhatIsWrongOnTheScreen().empty(); })) << WhatIsWrongOnTheScreen();
-  maximiseByKeys();
-  EXPECT_TRUE(Settle([] { return form_->Bounds() == kDesigned; }))
-      << form_->Left() << "," << form_->Top() << " " << form_->Width() << "x" << form_->Height();
+    EXPECT_TRUE(Settle(Zoomed)) << "maximise " << time << ": " << WhatIsWrongOnTheScreen() << ", "
+                                << form_->Height() << " high";
+  }
 }
 
 }  // namespace
