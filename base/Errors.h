@@ -30,8 +30,10 @@ inline constexpr std::string_view kUnableToWrite = "Unable to write to %s";
 class FileError : public Error {
  public:
   FileError(std::string_view format, const std::filesystem::path& path)
-      : Error(Format(format, PathText(path))), path_(path) {}
+      : Error(Format(format, PathText(path))), format_(format), path_(path) {}
   const std::filesystem::path& Path() const { return path_; }
+  // The text the message was made from, "%s" standing for the file's name.
+  const std::string& FormatText() const { return format_; }
 
  private:
   static std::string Format(std::string_view format, std::string_view name) {
@@ -41,6 +43,7 @@ class FileError : public Error {
     return message;
   }
 
+  std::string format_;
   std::filesystem::path path_;
 };
 

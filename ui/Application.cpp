@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "base/Errors.h"
 #include "ui/Form.h"
 #include "ui/Text.h"
 
@@ -91,7 +92,8 @@ std::optional<std::filesystem::path> RunCommonDialog(const FileDialogCall& call)
   ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
   ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
-  // No overwrite question and no must-exist check: the forms ask for none.
+  // No must-exist check: the forms ask for none. The question before a save
+  // replaces a file is FileDialog's own, in the product's words.
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   BOOL ok = call.kind == FileDialogKind::Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!ok) return std::nullopt;
@@ -224,7 +226,8 @@ int Application::RunModal(Form& form) {
 int Application::ShowMessageBox(const MessageBoxCall& call) {
   Initialize();
   if (responder_) return responder_->AnswerMessageBox(call);
-  return MessageBoxW(GetActiveWindow(), Widen(call.text).c_str(), Widen(call.caption).c_str(),
+  const std::wstring text = call.screenText.empty() ? Widen(call.text) : call.screenText;
+  return MessageBoxW(GetActiveWindow(), text.c_str(), Widen(call.caption).c_str(),
                      IconFlags(call.icon) | ButtonFlags(call.buttons));
 }
 
@@ -262,7 +265,16 @@ void Application::HandleException(std::exception_ptr error) {
 }
 
 void Application::ShowException(const std::exception& error) {
-  ShowMessageBox({error.what(), title_, MsgIcon::Error, MsgButtons::Ok});
+  ShowMessageBox({error.what(), title_, MsgIcon::Error, MsgButtons::Ok, ErrorScreenText(error)});
+}
+
+std::wstring ErrorScreenText(const std::exception& error) {
+  const auto* file = dynamic_cast<const base::FileError*>(&error);
+  if (!file) return {};
+  const std::string& format = file->FormatText();
+  size_t at = format.find("%s");
+  if (at == std::string::npos) return Widen(format);
+  return Widen(format.substr(0, at)) + file->Path().native() + Widen(format.substr(at + 2));
 }
 
 HFONT Application::FontHandle(const Font& font) {

@@ -107,6 +107,12 @@ class Application {
 
 Application& App();
 
+// An error's message as the screen shows it, in UTF-16, when Big5 cannot
+// hold it: a file error names its file by the path as the system gives it
+// (the Big5 message has "?" for each character Big5 lacks). Empty for any
+// other error, whose message shows as it stands.
+std::wstring ErrorScreenText(const std::exception& error);
+
 // Runs an event handler the way a Win32 message would: an exception it
 // raises goes to the application's uncaught-error handler, never further.
 template <class Handler, class... Args>

@@ -271,9 +271,65 @@ void Form::FireDestroy() {
   DropHints(Handle());
 }
 
+// Under a window manager a maximised window is the manager's to size: it
+// fills the screen with the frame whatever WM_GETMINMAXINFO says, and Wine
+// then keeps the window at the width allowed, with nothing drawn beside it.
+// A form with a width limit therefore never enters the maximised state: a
+// maximise puts it over the whole height of the work area, as wide as
+// allowed. It does not toggle back: the manager may answer a maximise with
+// one of its own, which would undo the first.
+// The manager's own maximise (its button, a double-click on its title) comes
+// as SC_MAXIMIZE sent while Wine handles the manager's event, and Wine passes
+// no size or state change made then back to the manager: the zoom waits for
+// a posted message, and Wine then also takes back the manager's maximised
+// state.
+namespace {
+UINT ZoomMessage() {
+  static const UINT message = RegisterWindowMessageW(L"ZubUiFormZoom");
+  return message;
+}
+}  // namespace
+
+void Form::Zoom() {
+  Rect work = WorkArea();
+  Rect zoomed{work.left, work.top, std::min(maxWidth_, work.width), work.height};
+  SetBounds(zoomed);
+  // Zoomed already, the manager's maximise still has to be taken back:
+  // Wine tells the manager only with a change of the window's position.
+  SetWindowPos(Handle(), nullptr, zoomed.left, zoomed.top, zoomed.width, zoomed.height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 bool Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  if (msg == ZoomMessage()) {
+    zoomPending_ = false;
+    Zoom();
+    return true;
+  }
   switch (msg) {
+    case WM_SYSCOMMAND:
+      if ((wp & 0xFFF0) != SC_MAXIMIZE || maxWidth_ <= 0) return false;
+      if (!zoomPending_) {
+        zoomPending_ = true;
+        PostMessageW(Handle(), ZoomMessage(), 0, 0);
+      }
+      result = 0;
+      return true;
     case WM_SIZE:
+      if (wp == SIZE_MAXIMIZED && maxWidth_ > 0) {
+        // A maximise that came as no command (ShowWindow, a restored
+        // placement): undone into the zoomed bounds at once.
+        SetWindowLongPtrW(Handle(), GWL_STYLE,
+                          GetWindowLongPtrW(Handle(), GWL_STYLE) & ~WS_MAXIMIZE);
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        SetBoundsField({r.left, r.top, r.right - r.left, r.bottom - r.top});
+        Zoom();
+        Resized();
+        result = 0;
+        return true;
+      }
+      [[fallthrough]];
     case WM_MOVE: {
       RECT r;
       GetWindowRect(Handle(), &r);

@@ -124,6 +124,8 @@ class Form : public Control {
   void PlaceForShow();
   bool CanFocus(HWND window) const;
   void FocusActiveControl();
+  // Over the work area's height, as wide as allowed.
+  void Zoom();
 
   std::string caption_;
   FormPosition position_ = FormPosition::Designed;
@@ -143,6 +145,7 @@ class Form : public Control {
   bool takesFocus_ = true;
   int modalResult_ = mrNone;
   int maxWidth_ = 0;
+  bool zoomPending_ = false;
 };
 
 // A form created on demand and freed by its creator.

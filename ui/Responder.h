@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ui/Types.h"
 
@@ -13,10 +14,24 @@ namespace ui {
 class Form;
 
 struct MessageBoxCall {
+  MessageBoxCall() = default;
+  MessageBoxCall(std::string text, std::string caption, MsgIcon icon = MsgIcon::None,
+                 MsgButtons buttons = MsgButtons::Ok, std::wstring screenText = {})
+      : text(std::move(text)),
+        caption(std::move(caption)),
+        icon(icon),
+        buttons(buttons),
+        screenText(std::move(screenText)) {}
+
   std::string text;
   std::string caption;
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
+  // What the box shows, when it is more than `text` can hold: a message that
+  // names a file carries the path in UTF-16 as the system gives it, while
+  // `text` has the same message in Big5, with "?" for each character Big5
+  // lacks. Empty: the box shows `text`.
+  std::wstring screenText;
 };
 
 enum class FileDialogKind { Open, Save };

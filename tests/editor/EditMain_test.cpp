@@ -190,13 +190,14 @@ TEST_F(MainWindow, SavesTheMemoTextByteForByteUnderTheProposedName) {
   EXPECT_EQ(f.edtPrg.Text(), script);
 
   // The step-3 map caption is the proposal; an existing file is replaced
-  // without a question.
+  // once the person says Yes to the question.
   f.lblmaprem.SetCaption("地下水道(3號地圖)");
   f.edtPrg.SetText("自動揀物");
   person_.fileDialogAnswers = {saved};
+  person_.messageBoxAnswers = {ui::mrYes};
   f.btnsave.Click();
   EXPECT_EQ(person_.fileDialogs.back().fileName, base::Big5Path("地下水道(3號地圖).zub"));
-  EXPECT_TRUE(person_.messageBoxes.empty());
+  EXPECT_EQ(person_.messageBoxes.size(), 1u);
   EXPECT_EQ(ui::ReadFileBytes(saved), "自動揀物");
 }
 
@@ -228,6 +229,9 @@ TEST_F(MainWindow, EveryMapOfThePickersListGivesAProposalThatSaves) {
     EXPECT_EQ(person.fileDialogs.back().fileName, base::Big5Path(f.SaveName)) << map;
     EXPECT_TRUE(ui::FileExists(Script(f.SaveName))) << map;
     person.messageBoxes.clear();
+    // Several maps give the same proposal: each save starts without the file,
+    // so none is asked about replacing it.
+    DeleteFileW(Script(f.SaveName).c_str());
   }
 }
 

@@ -358,6 +358,7 @@ TEST_F(AdvancedEditor, AFailedSaveLeavesTheOldFileWhole) {
   ui::WriteFileBytes(file, "old\r\n");
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
   person_.fileDialogAnswers.push_back(file);
+  person_.messageBoxAnswers.push_back(ui::mrYes);  // replace it
   std::string error;
   ui::App().SetExceptionHandler([&](const std::exception& x) { error = x.what(); });
   e.btnsave.Click();
