@@ -431,8 +431,10 @@ TEST_F(MainWindow, ChangesSinceTheLastOpenOrSaveAreWhatACloseAsksAbout) {
     person_.fileDialogAnswers = {"in"};
     f.btnopen.Click();
   };
+  // Each save under a name of its own: a save over a file asks first.
+  int saves = 0;
   auto save = [&](TFrmMain& f) {
-    person_.fileDialogAnswers = {"out"};
+    person_.fileDialogAnswers = {"out" + std::to_string(++saves)};
     f.btnsave.Click();
   };
   const Case cases[] = {
@@ -513,7 +515,7 @@ TEST_F(MainWindow, ChangesSinceTheLastOpenOrSaveAreWhatACloseAsksAbout) {
        [&](TFrmMain& f) {
          open(f);
          person_.Answer<TFrmEditZub>([&](TFrmEditZub& e) {
-           person_.fileDialogAnswers = {"advanced"};
+           person_.fileDialogAnswers = {"advanced2"};
            e.btnsave.Click();
            e.ScrMemo1.AddLine("自動揀物");
            e.Close();
@@ -537,6 +539,7 @@ TEST_F(MainWindow, ChangesSinceTheLastOpenOrSaveAreWhatACloseAsksAbout) {
     TFrmMain& f = Start();
     c.act(f);
     EXPECT_TRUE(person_.fileDialogAnswers.empty()) << c.what;
+    EXPECT_TRUE(person_.messageBoxes.empty()) << c.what;
     person_.messageBoxes.clear();
     EXPECT_EQ(f.ScriptModified(), c.changed) << c.what;
     ui::CloseAction action = ui::CloseAction::Hide;
