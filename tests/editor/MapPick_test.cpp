@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/common/SampleFolder.h"
+#include "tests/common/WholeBig5.h"
 
 namespace editor {
 namespace {
@@ -130,17 +131,6 @@ TEST(SplitOtherMapsRow, CutsTheIdAndTheParenthesisedName) {
   OtherMapPick longId = SplitOtherMapsRow("abcdefghijklmnopqrs (a (b))");
   EXPECT_EQ(longId.MapId.View(), "abcdefghijklmnop");
   EXPECT_EQ(longId.MapName.View(), "(a (b))");
-}
-
-// Whole Big5: every lead byte has its trail byte.
-bool WholeBig5(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!base::IsBig5LeadByte(static_cast<unsigned char>(text[i]))) continue;
-    if (++i == text.size() || !base::IsBig5TrailByte(static_cast<unsigned char>(text[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Every map of the table, as a list row would show it and as the picture's

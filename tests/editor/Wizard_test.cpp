@@ -24,6 +24,7 @@
 #include "editor/WizardLines.h"
 #include "tests/common/RemoveTree.h"
 #include "tests/common/SampleFolder.h"
+#include "tests/common/WholeBig5.h"
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
 #include "ui/Text.h"
@@ -420,17 +421,6 @@ TEST_F(Wizard, TheCityArrowAsksBeforeItEmptiesAScriptAndARefusedClickKeepsIt) {
     }
     EXPECT_EQ(f().pnlcity.Enabled(), !c.written) << at;
   }
-}
-
-// Whole Big5: every lead byte has its trail byte.
-bool WholeBig5(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!base::IsBig5LeadByte(static_cast<unsigned char>(text[i]))) continue;
-    if (++i == text.size() || !base::IsBig5TrailByte(static_cast<unsigned char>(text[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Every map the picker offers, from its list or its picture, reaches the map
