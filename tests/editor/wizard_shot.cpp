@@ -1,7 +1,9 @@
 // Windows only: the main window with the wizard filled half-way, for
 // scripts/shots/wizard.sh: a city chosen and its return line written, a
 // merchant and a purchase chosen and written. With the argument "npc" the
-// NPC pick dialog stands open over it, a row clicked. It runs until ended.
+// NPC pick dialog stands open over it, a row clicked; with "max" the main
+// window is maximised, which keeps it as wide as it may be. It runs until
+// ended.
 #include <windows.h>
 
 #include <cstring>
@@ -40,6 +42,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   main.cbItemName.SetItemIndex(0);
   main.btnsnpcokClick();
 
+  if (commandLine && std::strstr(commandLine, "max")) {
+    main.Show();
+    ShowWindow(main.Handle(), SW_MAXIMIZE);
+  }
   ui::FormPtr<editor::TFrmSelectNpc> dialog;
   if (commandLine && std::strstr(commandLine, "npc")) {
     main.Show();
