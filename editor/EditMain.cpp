@@ -27,8 +27,6 @@ constexpr ui::Color kBlueBack = ui::Rgb(0, 128, 192);
 constexpr ui::Color kWizardBack = ui::Rgb(234, 241, 242);
 constexpr ui::Color kBarBack = ui::Rgb(231, 228, 226);
 constexpr char kScriptFilter[] = "Velmora腳本(*.zub)|*.zub";
-constexpr char kDiscardChanges[] = "腳本已修改但尚未保存，是否放棄修改？";
-constexpr char kCaution[] = "注意";
 
 // The banner: a light sky fading to white, with a thin rule at its foot.
 ui::Picture BannerPicture() {
@@ -179,9 +177,7 @@ bool TFrmMain::ScriptModified() const {
 }
 
 bool TFrmMain::MayDiscardChanges() {
-  if (!ScriptModified()) return true;
-  return ui::MsgBox(kDiscardChanges, kCaution, ui::MsgIcon::Warning, ui::MsgButtons::YesNo) ==
-         ui::mrYes;
+  return !ScriptModified() || ConfirmDiscardChanges();
 }
 
 void TFrmMain::FormClose(ui::CloseAction& action) {

@@ -12,11 +12,13 @@
 // conditions' and line tools' own files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/Insertion.h"
@@ -228,6 +230,8 @@ class TFrmEditZub : public ui::Form {
   void SetUpQuickParameters();
   void BindConditionEvents();
   void BindLineToolEvents();
+  // The five palette grids, each with its page.
+  std::array<std::pair<ui::StringGrid*, PalettePage>, 5> PaletteGrids();
   // The palette grid of a page with its tables.
   void GridDblClick(ui::StringGrid& grid, PalettePage page);
   void GridClick(ui::StringGrid& grid, PalettePage page);
@@ -256,5 +260,9 @@ class TFrmEditZub : public ui::Form {
 
 // The open editor, while OpenAdvancedEditor runs it.
 extern TFrmEditZub* FrmEditZub;
+
+// Asks whether changes not saved may be given up, for an open or a close of
+// the main window or an open of this editor: true on Yes.
+bool ConfirmDiscardChanges();
 
 }  // namespace editor

@@ -13,7 +13,6 @@
 namespace editor {
 
 namespace {
-const std::string kDiscardChanges = "腳本已修改但尚未保存，是否放棄修改？";
 constexpr ui::Color kErrorText = ui::Rgb(255, 255, 255);
 constexpr ui::Color kErrorBack = ui::Rgb(255, 0, 0);
 }  // namespace
@@ -91,10 +90,7 @@ void TFrmEditZub::btnsaveClick() {
 void TFrmEditZub::btnopenClick() {
   // The open replaces the view and the trigger memo: work not saved is only
   // given up when the user says so.
-  if (ScriptModified() && ui::MsgBox(kDiscardChanges, "注意", ui::MsgIcon::Warning,
-                                     ui::MsgButtons::YesNo) != ui::mrYes) {
-    return;
-  }
+  if (ScriptModified() && !ConfirmDiscardChanges()) return;
   if (!OpenDialog1.Execute()) return;
   // Read whole before anything changes: a file that cannot be opened leaves
   // the editor as it was.
@@ -103,6 +99,11 @@ void TFrmEditZub::btnopenClick() {
   LoadScriptLines(ScriptBuffer);
   keptInFile_ = true;
   SyncAndReShow();
+}
+
+bool ConfirmDiscardChanges() {
+  return ui::MsgBox("腳本已修改但尚未保存，是否放棄修改？", "注意", ui::MsgIcon::Warning,
+                    ui::MsgButtons::YesNo) == ui::mrYes;
 }
 
 bool TFrmEditZub::ScriptModified() const {
