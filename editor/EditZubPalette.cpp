@@ -11,6 +11,14 @@
 
 namespace editor {
 
+std::array<std::pair<ui::StringGrid*, PalettePage>, 5> TFrmEditZub::PaletteGrids() {
+  return {{{&WalkGrid, PalettePage::Walk},
+           {&DlgGrid, PalettePage::Dlg},
+           {&ifGrid, PalettePage::If},
+           {&ctrlGrid, PalettePage::Ctrl},
+           {&OtherGrid, PalettePage::Other}}};
+}
+
 void TFrmEditZub::BindPaletteEvents() {
   WalkGrid.OnDblClick = [this] { WalkGridDblClick(); };
   WalkGrid.OnClick = [this] { WalkGridClick(); };
@@ -22,13 +30,9 @@ void TFrmEditZub::BindPaletteEvents() {
   ctrlGrid.OnClick = [this] { ctrlGridClick(); };
   OtherGrid.OnDblClick = [this] { OtherGridDblClick(); };
   OtherGrid.OnClick = [this] { OtherGridClick(); };
-  WalkGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(WalkGrid, PalettePage::Walk); };
-  DlgGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(DlgGrid, PalettePage::Dlg); };
-  ifGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(ifGrid, PalettePage::If); };
-  ctrlGrid.OnKeyDown = [this](WORD&, ui::ShiftState) { GridKeyDown(ctrlGrid, PalettePage::Ctrl); };
-  OtherGrid.OnKeyDown = [this](WORD&, ui::ShiftState) {
-    GridKeyDown(OtherGrid, PalettePage::Other);
-  };
+  for (auto [grid, page] : PaletteGrids()) {
+    grid->OnKeyDown = [this, grid, page](WORD&, ui::ShiftState) { GridKeyDown(*grid, page); };
+  }
   pgct.OnChange = [this] { pgctChange(); };
 }
 
@@ -46,11 +50,7 @@ void TFrmEditZub::GridKeyDown(ui::StringGrid& grid, PalettePage page) {
 
 bool TFrmEditZub::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (msg != kGridKeyHandled) return ui::Form::HandleMessage(msg, wp, lp, result);
-  const std::pair<ui::StringGrid*, PalettePage> grids[] = {
-      {&WalkGrid, PalettePage::Walk}, {&DlgGrid, PalettePage::Dlg},     {&ifGrid, PalettePage::If},
-      {&ctrlGrid, PalettePage::Ctrl}, {&OtherGrid, PalettePage::Other},
-  };
-  for (auto [grid, page] : grids) {
+  for (auto [grid, page] : PaletteGrids()) {
     if (static_cast<WPARAM>(page) == wp && grid->Row() != lp) GridClick(*grid, page);
   }
   result = 0;
@@ -58,11 +58,7 @@ bool TFrmEditZub::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
 }
 
 void TFrmEditZub::FillCommandGrids() {
-  const std::pair<ui::StringGrid*, PalettePage> grids[] = {
-      {&WalkGrid, PalettePage::Walk}, {&DlgGrid, PalettePage::Dlg},     {&ifGrid, PalettePage::If},
-      {&ctrlGrid, PalettePage::Ctrl}, {&OtherGrid, PalettePage::Other},
-  };
-  for (auto [grid, page] : grids) {
+  for (auto [grid, page] : PaletteGrids()) {
     const PaletteGridData& data = PaletteGrid(page);
     grid->SetRowCount(data.RowCount());
     grid->SetCell(0, 0, std::string(data.Header));
