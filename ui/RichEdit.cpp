@@ -140,10 +140,14 @@ void RichEdit::Empty() {
   SetUp();
 }
 
-std::wstring RichEdit::WideText() const {
+int RichEdit::CharCount() const {
   GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-  LRESULT n = SendMessageW(Handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  return static_cast<int>(
+      SendMessageW(Handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+}
+
+std::wstring RichEdit::WideText() const {
+  std::wstring text(static_cast<size_t>(CharCount()) + 1, L'\0');
   GETTEXTEX get{};
   get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
   get.flags = GT_DEFAULT;
@@ -357,18 +361,15 @@ void RichEdit::ScrollCaret() {
     return static_cast<int>(SendMessageW(Handle(), EM_LINEINDEX, row, 0));
   };
   // Rows in the document's pixels, counted from the top of the text.
-  POINT scroll{};
-  SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  POINT scroll = ScrollPosition();
   auto rowTop = [&](int row) {
     POINTL at{};
     SendMessageW(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), rowStart(row));
     return static_cast<int>(at.y) - area.top + scroll.y;
   };
   const int caret = SelStart();
-  int row = static_cast<int>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, caret));
-  GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-  const int end = static_cast<int>(
-      SendMessageW(Handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+  int row = LineAt(caret);
+  const int end = CharCount();
   if (row > 0 && caret == end && rowStart(row) == end) --row;
   const int top = rowTop(row);
   int bottom =
@@ -377,9 +378,8 @@ void RichEdit::ScrollCaret() {
   if (top < target) target = top;
   if (bottom > target + height) target = bottom - height;
   if (target != scroll.y) {
-    POINT to{scroll.x, target};
-    SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&to));
-    SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    SetScrollPosition({scroll.x, target});
+    scroll = ScrollPosition();
   }
   // A cut top row: down to the next row or up to its own start, whichever
   // keeps the caret's line whole and the control allows (at the end of the
@@ -390,11 +390,8 @@ void RichEdit::ScrollCaret() {
   const int down = rowStart(first + 1) >= 0 ? rowTop(first + 1) : -1;
   for (int to : {down, firstTop}) {
     if (to < 0 || to > top || bottom > to + height) continue;
-    POINT want{scroll.x, to};
-    SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&want));
-    POINT now{};
-    SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&now));
-    if (now.y == to) return;
+    SetScrollPosition({scroll.x, to});
+    if (ScrollPosition().y == to) return;
   }
 }
 

@@ -90,6 +90,8 @@ class RichEdit : public Control {
   // A new, empty window in place of one that holds text.
   void Empty();
   void SetUp();
+  // The text's length in the control's positions (a line break is one).
+  int CharCount() const;
   std::wstring WideText() const;
   void StreamIn(const std::string& bytes, UINT format);
   void ReplaceRange(int start, int end, const std::wstring& text);
