@@ -10,7 +10,15 @@
 # error and exits 1.
 set -uo pipefail
 key=$1
-min_bits=3072 max_bits=8192
+# The updater's own limits, so that the two never disagree.
+key_bits() {
+  sed -n "s/.*$1 = \([0-9]*\);.*/\1/p" "$(dirname "$0")/../updater/Manifest.h"
+}
+min_bits=$(key_bits kMinKeyBits) max_bits=$(key_bits kMaxKeyBits)
+if [ -z "$min_bits" ] || [ -z "$max_bits" ]; then
+  echo "check-update-key: no key sizes found in updater/Manifest.h" >&2
+  exit 1
+fi
 begin='-----BEGIN PUBLIC KEY-----' end='-----END PUBLIC KEY-----'
 refuse() {
   printf 'dist: UPDATE_KEY=%s %s; nothing was copied.\n' "$key" "$1" >&2
