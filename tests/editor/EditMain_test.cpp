@@ -19,6 +19,7 @@
 #include "editor/LookMap.h"
 #include "editor/NpcList.h"
 #include "editor/TurnZub.h"
+#include "tests/common/PersonInput.h"
 #include "tests/common/RemoveTree.h"
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
@@ -590,14 +591,7 @@ TEST_F(MainWindow, CloseAndOpenOverUnsavedChangesAskFirst) {
 
 // Alt+F4 from the keyboard on the shown window, under the window manager.
 void PressAltF4() {
-  INPUT keys[4] = {};
-  const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-  }
-  SendInput(4, keys, sizeof(INPUT));
+  person::Press({VK_F4}, {VK_MENU});
 }
 
 // Runs the message loop until `done` or two seconds have passed.

@@ -18,6 +18,7 @@
 #include "editor/ScriptView.h"
 #include "editor/TurnZub.h"
 #include "editor/msgbox.h"
+#include "tests/common/PersonInput.h"
 #include "tests/common/SampleFolder.h"
 #include "ui/Files.h"
 #include "ui/RecordingResponder.h"
@@ -61,11 +62,7 @@ const GridOfPage kGrids[] = {
 // A key pressed and released on the keyboard, for the window with the focus;
 // the messages are handled until `done` holds or a second has passed.
 void PressKey(WORD key, const std::function<bool()>& done) {
-  INPUT press[2] = {};
-  press[0].type = press[1].type = INPUT_KEYBOARD;
-  press[0].ki.wVk = press[1].ki.wVk = key;
-  press[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, press, sizeof(INPUT));
+  person::Press({key});
   for (int waited = 0; waited < 1000 && !done(); waited += 10) {
     ui::App().ProcessMessages();
     Sleep(10);
